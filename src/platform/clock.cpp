@@ -1,0 +1,23 @@
+#include "platform/clock.h"
+
+#include <ctime>
+
+namespace platform {
+
+DateTime FromUnixTime(long long seconds) {
+  std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  DateTime d;
+  d.year = static_cast<uint16_t>(tm.tm_year + 1900);
+  d.month = static_cast<uint16_t>(tm.tm_mon + 1);
+  d.day = static_cast<uint16_t>(tm.tm_mday);
+  d.hour = static_cast<uint16_t>(tm.tm_hour);
+  d.minute = static_cast<uint16_t>(tm.tm_min);
+  d.second = static_cast<uint16_t>(tm.tm_sec);
+  return d;
+}
+
+DateTime SystemClock::Now() { return FromUnixTime(static_cast<long long>(std::time(nullptr))); }
+
+}  // namespace platform

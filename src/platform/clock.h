@@ -1,0 +1,38 @@
+// The system clock, as the DOS date and time services give it.
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+struct DateTime {
+  uint16_t year = 1980, month = 1, day = 1;
+  uint16_t hour = 0, minute = 0, second = 0;
+  bool operator==(const DateTime&) const = default;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual DateTime Now() = 0;
+};
+
+class SystemClock : public Clock {
+ public:
+  DateTime Now() override;
+};
+
+// A clock that shows what a test sets.
+class FixedClock : public Clock {
+ public:
+  explicit FixedClock(DateTime t = {1995, 12, 21, 10, 30, 0}) : t_(t) {}
+  DateTime Now() override { return t_; }
+  void Set(DateTime t) { t_ = t; }
+
+ private:
+  DateTime t_;
+};
+
+// Local time of a Unix time stamp in DOS terms.
+DateTime FromUnixTime(long long seconds);
+
+}  // namespace platform

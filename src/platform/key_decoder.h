@@ -1,0 +1,37 @@
+// Turns the bytes a terminal sends into DOS key codes: a character code, or 0
+// followed by the scan code of an extended key.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class KeyDecoder {
+ public:
+  // One byte from the terminal.
+  void Feed(uint8_t byte);
+  // No further byte came within the Escape delay: whatever is held (a lone
+  // Escape, an unfinished sequence) is decided now.
+  void Timeout();
+  // Bytes are held waiting for the rest of a sequence.
+  bool Waiting() const { return !held_.empty(); }
+  bool HasCode() const { return !codes_.empty(); }
+  int NextCode();  // the next DOS code; call only when HasCode()
+
+ private:
+  void TryDecode(bool final);
+  void Emit(int code) { codes_.push_back(code); }
+  void EmitExt(int scan) {
+    codes_.push_back(0);
+    codes_.push_back(scan);
+  }
+  std::string held_;
+  std::deque<int> codes_;
+};
+
+// Decodes a whole burst of bytes, then a timeout: the table-test entry point.
+std::vector<int> DecodeKeys(const std::string& bytes);
+
+}  // namespace platform

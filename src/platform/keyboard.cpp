@@ -1,0 +1,44 @@
+#include "platform/keyboard.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace platform {
+
+int key::AltScanCode(char c) {
+  static const char* row1 = "qwertyuiop";  // 16..25
+  static const char* row2 = "asdfghjkl";   // 30..38
+  static const char* row3 = "zxcvbnm";     // 44..50
+  char l = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (l >= '1' && l <= '9') return 120 + (l - '1');
+  if (l == '0') return 129;
+  if (const char* p = std::strchr(row1, l); p && l) return 16 + static_cast<int>(p - row1);
+  if (const char* p = std::strchr(row2, l); p && l) return 30 + static_cast<int>(p - row2);
+  if (const char* p = std::strchr(row3, l); p && l) return 44 + static_cast<int>(p - row3);
+  return 0;
+}
+
+int ScriptedKeyboard::ReadKey() {
+  if (codes_.empty()) throw KeysExhausted();
+  int c = codes_.front();
+  codes_.pop_front();
+  return c;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::Char(int code) {
+  codes_.push_back(code & 0xFF);
+  return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::Ext(int scan) {
+  codes_.push_back(0);
+  codes_.push_back(scan & 0xFF);
+  return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::Text(const std::string& s) {
+  for (unsigned char c : s) codes_.push_back(c);
+  return *this;
+}
+
+}  // namespace platform

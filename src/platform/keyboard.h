@@ -1,0 +1,78 @@
+// The keyboard hands out DOS key codes: a character code, or 0 followed by the
+// scan code of an extended key on the next read.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+namespace key {
+// Character codes.
+constexpr int kBackspace = 8;
+constexpr int kTab = 9;
+constexpr int kCtrlEnter = 10;
+constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+// Scan codes, read after a 0.
+constexpr int kF1 = 59;
+constexpr int kF10 = 68;
+constexpr int kHome = 71;
+constexpr int kUp = 72;
+constexpr int kPgUp = 73;
+constexpr int kLeft = 75;
+constexpr int kRight = 77;
+constexpr int kEnd = 79;
+constexpr int kDown = 80;
+constexpr int kPgDn = 81;
+constexpr int kIns = 82;
+constexpr int kDel = 83;
+constexpr int kF11 = 133;
+constexpr int kF12 = 134;
+constexpr int kAltQ = 16;
+constexpr int kAltT = 20;
+constexpr int kAltP = 25;
+constexpr int kAltS = 31;
+constexpr int kAlt1 = 120;
+constexpr int kAlt2 = 121;
+// Scan code of F1..F10 (n = 1..10).
+constexpr int FunctionKey(int n) { return kF1 + n - 1; }
+// Scan code of Alt with a letter or digit, 0 when the key has none.
+int AltScanCode(char c);
+}  // namespace key
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // Blocks until a key is there; an extended key gives 0, then its scan code.
+  virtual int ReadKey() = 0;
+  virtual bool KeyPressed() = 0;
+};
+
+// Thrown by a scripted keyboard that has run out of keys, so a test that
+// forgets a key fails instead of hanging.
+struct KeysExhausted : std::runtime_error {
+  KeysExhausted() : std::runtime_error("scripted keyboard ran out of keys") {}
+};
+
+// A keyboard fed by a test.
+class ScriptedKeyboard : public Keyboard {
+ public:
+  int ReadKey() override;
+  bool KeyPressed() override { return !codes_.empty(); }
+
+  ScriptedKeyboard& Char(int code);         // one character code
+  ScriptedKeyboard& Ext(int scan);          // 0, scan
+  ScriptedKeyboard& Text(const std::string& s);  // each byte as a character
+  ScriptedKeyboard& Enter() { return Char(key::kEnter); }
+  ScriptedKeyboard& Escape() { return Char(key::kEscape); }
+  size_t Pending() const { return codes_.size(); }
+  void Clear() { codes_.clear(); }
+
+ private:
+  std::deque<int> codes_;
+};
+
+}  // namespace platform

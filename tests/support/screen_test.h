@@ -1,0 +1,43 @@
+// Fixtures for tests that drive the program on a headless machine and read the
+// screen model back.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/machine.h"
+
+namespace vytest {
+
+// A headless machine for each test: scripted keys, recorded tones, a fixed
+// clock (December 21, 1995).
+class ScreenTest : public ::testing::Test {
+ protected:
+  platform::HeadlessMachine machine_;
+
+  platform::ScriptedKeyboard& keys() { return machine_.keys(); }
+  platform::Screen& screen() { return machine_.screen(); }
+  std::string TextAt(int row, int col, int len) const;
+  uint8_t AttrAt(int row, int col) const;
+  // The whole screen as 25 lines of 80 characters.
+  std::string Dump() const;
+};
+
+// Runs each test in a fresh empty directory, which is also the DOS current
+// directory, and removes it afterwards.
+class TempDirTest : public ScreenTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::filesystem::path dir_;
+  std::filesystem::path oldCwd_;
+  // Whole file contents, bytes as stored.
+  static std::string ReadFile(const std::filesystem::path& p);
+  static void WriteFile(const std::filesystem::path& p, const std::string& bytes);
+};
+
+// Path of a fixture in tests/data.
+std::string DataPath(const std::string& name);
+
+}  // namespace vytest

@@ -1,0 +1,98 @@
+#include "ui/window_kit.h"
+
+#include "support/screen_test.h"
+
+namespace {
+
+using vytest::ScreenTest;
+
+class WindowKitTest : public ScreenTest {
+ protected:
+  void SetUp() override { ui::InitWindows(); }
+};
+
+TEST_F(WindowKitTest, ClosingRestoresEveryCellAndAttribute) {
+  // A patterned screen, so every cell differs from its neighbours.
+  for (int r = 1; r <= 25; ++r)
+    for (int c = 1; c <= 80; ++c)
+      screen().Put(r, c, static_cast<uint8_t>((r * 80 + c) % 256), static_cast<uint8_t>((r + c) % 128));
+  std::string before = Dump();
+  std::vector<uint8_t> attrs;
+  for (int r = 1; r <= 25; ++r)
+    for (int c = 1; c <= 80; ++c) attrs.push_back(AttrAt(r, c));
+
+  ui::OpenWindow(5, 10, 8, 30, 0x1F, 0x1E, ui::kFrameDouble, ui::kShadowLowerLeft, 1);
+  ui::OpenWindow(7, 3, 6, 40, 0x4F, 0x4F, ui::kFrameSingle, ui::kShadowLowerRight, 0);
+  EXPECT_EQ(ui::WindowCount(), 2);
+  ui::CloseWindow();
+  ui::CloseWindow();
+
+  EXPECT_EQ(Dump(), before);
+  size_t i = 0;
+  for (int r = 1; r <= 25; ++r)
+    for (int c = 1; c <= 80; ++c, ++i) ASSERT_EQ(AttrAt(r, c), attrs[i]) << r << "," << c;
+  EXPECT_EQ(platform::heap().Used(), 0);
+}
+
+TEST_F(WindowKitTest, OpenDrawsFrameShadowAndTextRegion) {
+  ui::OpenWindow(10, 28, 6, 25, 0x4F, 0x4F, ui::kFrameDouble, ui::kShadowLowerLeft, 1);
+  EXPECT_EQ(TextAt(10, 28, 1), "\xC9");
+  EXPECT_EQ(TextAt(10, 52, 1), "\xBB");
+  EXPECT_EQ(TextAt(15, 28, 1), "\xC8");
+  EXPECT_EQ(TextAt(15, 52, 1), "\xBC");
+  EXPECT_EQ(TextAt(12, 28, 1), "\xBA");
+  EXPECT_EQ(TextAt(10, 29, 1), "\xCD");
+  // Shadow: two columns left of the frame from its second row, and the row beneath.
+  EXPECT_EQ(AttrAt(11, 26), 0);
+  EXPECT_EQ(AttrAt(15, 27), 0);
+  EXPECT_EQ(AttrAt(10, 26), 7);
+  EXPECT_EQ(AttrAt(16, 26), 0);
+  EXPECT_EQ(AttrAt(16, 50), 0);
+  EXPECT_EQ(AttrAt(16, 51), 7);
+  // The interior is the text region.
+  EXPECT_EQ(screen().CursorRow(), 11);
+  EXPECT_EQ(screen().CursorCol(), 29);
+  EXPECT_EQ(screen().TextAttr(), 0x4F);
+  screen().Write("Hi");
+  EXPECT_EQ(TextAt(11, 29, 2), "Hi");
+  ui::CloseWindow();
+  EXPECT_EQ(screen().RegionTop(), 1);
+  EXPECT_EQ(screen().TextAttr(), 7);
+}
+
+TEST_F(WindowKitTest, StackLimitsGiveTheirNotices) {
+  ui::CloseWindow();
+  EXPECT_EQ(TextAt(1, 1, 21), "Minimum Window Error!");
+  ui::InitWindows();
+  for (int i = 0; i < ui::kMaxWindows; ++i) ui::OpenWindow(2, 2, 4, 40, 7, 7, 1, 0, 0);
+  EXPECT_EQ(ui::WindowCount(), 30);
+  int row = screen().CursorRow(), col = screen().CursorCol();
+  ui::OpenWindow(10, 10, 4, 10, 7, 7, 1, 0, 0);
+  EXPECT_EQ(ui::WindowCount(), 30);
+  EXPECT_EQ(TextAt(row, col, 21), "Maximum Window Error!");
+}
+
+TEST_F(WindowKitTest, NoMemoryForTheSaveOpensNothing) {
+  platform::heap().Take(platform::heap().FreeBytes() - 10);
+  std::string before = Dump();
+  ui::OpenWindow(5, 5, 5, 20, 0x1F, 0x1F, 2, 0, 0);
+  EXPECT_EQ(ui::WindowCount(), 0);
+  EXPECT_EQ(TextAt(1, 1, 20), "No memory available!");
+}
+
+TEST_F(WindowKitTest, CentringAndAttributes) {
+  EXPECT_EQ(ui::ColorAttr(15, 1), 0x1F);
+  EXPECT_EQ(ui::ColorAttr(16 + 4, 7), 0x80 | 0x74);
+  ui::CenterAt(3, 12, 64, "abcd", 0x0C);
+  EXPECT_EQ(TextAt(3, 36, 4), "abcd");
+  ui::OpenWindow(8, 21, 9, 42, 0x4F, 0x4F, 2, 0, 0);
+  ui::CenterInWindow(2, "xy");
+  EXPECT_EQ(TextAt(10, 41, 2), "xy");
+  ui::WriteInWindow(1, 0, "F");
+  EXPECT_EQ(TextAt(9, 21, 1), "F");
+  ui::SetAreaAttr(9, 21, 1, 3, 0x70);
+  EXPECT_EQ(TextAt(9, 21, 1), "F");
+  EXPECT_EQ(AttrAt(9, 23), 0x70);
+}
+
+}  // namespace
