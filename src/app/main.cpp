@@ -1,1 +1,29 @@
-int main() { return 0; }
+// Vinylary! on a real terminal: start-up, the main loop, shutdown.
+#include <cstdio>
+
+#include "app/app_state.h"
+#include "app/command_line.h"
+#include "app/main_loop.h"
+#include "app/startup.h"
+#include "platform/terminal.h"
+
+int main(int argc, char** argv) {
+  app::CommandLine cl = app::ParseCommandLine(argc, argv);
+  if (!cl.error.empty()) {
+    std::fprintf(stderr, "vinylary: %s\n", cl.error.c_str());
+    return 1;
+  }
+  if (!platform::InstallTerminalMachine(cl.heapBytes)) {
+    std::fprintf(stderr, "vinylary: needs a terminal of at least 80x25\n");
+    return 1;
+  }
+  {
+    AppState s;
+    if (app::StartupFailure f = app::StartUp(s, cl.configName))
+      platform::IoErrorExit(f.code, f.operation, f.file);
+    app::RunMainLoop(s);
+    app::ShutDown(s);
+  }
+  platform::ShutdownTerminal(true);
+  return 0;
+}

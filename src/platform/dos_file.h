@@ -69,11 +69,14 @@ class TextReader {
   // The next line without its end; false (and the line empty) at the end.
   bool ReadLine(std::string& line);
   bool AtEof();
+  // 100 once a read failed (the lines before it were delivered), else 0.
+  int Error() const { return error_; }
   void Close();
 
  private:
   std::FILE* f_ = nullptr;
   bool eof_ = false;
+  int error_ = 0;
 };
 
 // A text file written safely: bytes go to a temporary file in the target's

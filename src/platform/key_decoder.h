@@ -22,12 +22,16 @@ class KeyDecoder {
 
  private:
   void TryDecode(bool final);
+  void DecodeCsi(const std::string& params, char final);
+  bool DecodeSs3(char final);
+  void EmitModified(int code, int mod);
   void Emit(int code) { codes_.push_back(code); }
   void EmitExt(int scan) {
     codes_.push_back(0);
     codes_.push_back(scan);
   }
   std::string held_;
+  bool skipping_ = false;  // inside an overlong sequence, up to its final byte
   std::deque<int> codes_;
 };
 

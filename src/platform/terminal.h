@@ -6,8 +6,9 @@
 
 namespace platform {
 
-// Puts a machine on the real terminal (alternate screen, raw mode, keypad,
-// short Escape delay) and installs it. False when stdin/stdout is no terminal.
+// Puts a machine on the real terminal (alternate screen, raw mode, keys read
+// as bytes, short Escape delay) and installs it. False when stdin/stdout is
+// no terminal.
 bool InstallTerminalMachine(int64_t heapBytes);
 
 // Gives the terminal back in its old state. With keepText the text of the
@@ -19,5 +20,14 @@ void ShutdownTerminal(bool keepText);
 // failed operation and file ("I/O error 2 opening MENU.DAT: file not found")
 // and exits with the DOS error code.
 [[noreturn]] void IoErrorExit(int code, const std::string& operation, const std::string& file);
+
+// The glyph of a code page 437 character (0 gives a blank, 1..31 and 127 the
+// PC's symbols), and back: the code of a Unicode character, -1 when code page
+// 437 has none. Only codes 32 and up come back, so no typed symbol turns into
+// a control key.
+char32_t Cp437ToUnicode(uint8_t code);
+int UnicodeToCp437(char32_t cp);
+// Code page 437 text as UTF-8.
+std::string Cp437ToUtf8(const std::string& text);
 
 }  // namespace platform

@@ -1,0 +1,50 @@
+// Everything the program knows about the current catalog, the cursor positions
+// in the windows, the mix tape being planned and the search state. Created by
+// the main block and handed by reference to every window loop.
+#pragma once
+#include <cstdint>
+
+#include "catalog/records.h"
+#include "mixtape/mix_tape.h"
+#include "platform/clock.h"
+#include "platform/fixed_string.h"
+#include "search/search_result.h"
+#include "ui/field_table.h"
+#include "ui/menu.h"
+
+// Which loop owns the keyboard.
+enum WindowMode : int16_t {
+  kReleaseWindowMode = 1,
+  kArtistWindowMode = 2,
+  kMixWindowMode = 4,
+  kSearchMode = 5,
+};
+
+constexpr int kArtistsPerPage = 14;
+
+struct AppState {
+  ui::MenuTree menuTree;
+  catalog::ArtistRec* firstArtist = nullptr;
+  catalog::ArtistRec* pageTopArtist = nullptr;
+  catalog::ArtistRec* currentArtist = nullptr;
+  int16_t artistColumn = 1;
+  int16_t artistRow = 1;
+  int16_t artistPage = 1;
+  platform::DateTime lastUpdate;
+  ui::FieldTable artistForm;
+  ui::FieldTable releaseForm;
+  ui::FieldTable mixForm;
+  ui::FieldTable searchForm;
+  catalog::ReleaseRec* currentRelease = nullptr;
+  catalog::SongRec* currentSong = nullptr;
+  int16_t releaseField = 1;
+  int16_t windowMode = kArtistWindowMode;
+  bool quitRequested = false;
+  FixedString<255> catalogFileName;
+  mixtape::MixTape* mixTape = nullptr;
+  int16_t mixSide = 1;
+  FixedString<255> mixFileName = "UNTITLED";
+  search::SearchResult* searchResults = nullptr;
+  FixedString<22> searchKey;
+  int16_t searchField = 1;
+};

@@ -1,0 +1,91 @@
+#include "app/main_loop.h"
+
+#include "app/app_state.h"
+#include "app/menu_dispatcher.h"
+#include "artists/artist_editing.h"
+#include "artists/artist_window.h"
+#include "catalog/swap_file.h"
+#include "platform/machine.h"
+#include "releases/release_window.h"
+#include "ui/line_editor.h"
+#include "ui/message_box.h"
+#include "ui/status_line.h"
+
+namespace app {
+
+using platform::key::kCtrlEnter;
+using platform::key::kEnter;
+
+void OpenCurrentReleases(AppState& s) {
+  catalog::PageIn(s.currentArtist);
+  releases::RunReleaseWindow(s, false);
+  // A menu command in the release window may have replaced the catalog.
+  if (s.currentArtist) {
+    catalog::PageOut(s.currentArtist, true);
+    artists::ShowReleaseCount(s.currentArtist, s.artistRow);
+  }
+  s.windowMode = kArtistWindowMode;
+}
+
+namespace {
+
+void HandleCharacter(AppState& s, int code) {
+  bool onName = s.artistColumn == 1;
+  if ((code == kEnter || ui::IsPrintable(code)) && onName && s.firstArtist) {
+    artists::EditArtistName(s, code);
+  } else if (code == kCtrlEnter && onName && s.currentArtist) {
+    OpenCurrentReleases(s);
+  }
+}
+
+void HandleExtended(AppState& s, int scan) {
+  namespace key = platform::key;
+  switch (scan) {
+    case key::kDown: artists::MoveDown(s); break;
+    case key::kUp: artists::MoveUp(s); break;
+    case key::kRight:
+      if (s.currentArtist && s.artistColumn == 2)
+        artists::NextStyle(s.currentArtist, s.artistRow, s.artistColumn, s.artistForm);
+      break;
+    case key::kLeft:
+      if (s.currentArtist && s.artistColumn == 2)
+        artists::PreviousStyle(s.currentArtist, s.artistRow, s.artistColumn, s.artistForm);
+      break;
+    case key::kPgDn: artists::NextScreenPage(s); break;
+    case key::kPgUp: artists::PreviousScreenPage(s); break;
+    case key::kHome: artists::GoHome(s); break;
+    case key::kDel:
+      if (s.currentArtist && s.artistColumn == 1) artists::DeleteArtist(s);
+      break;
+    case key::kIns:
+      if (s.artistColumn == 1) artists::AddArtist(s);
+      break;
+    case key::kF1:
+      // The help viewer comes with its own work; F1 does nothing until then.
+      break;
+    case key::kF10: DispatchMenuCommand(s, false); break;
+    case key::kAltQ: s.quitRequested = ui::AskYesNo("Quit:  Are you sure?"); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void HandleMainKey(AppState& s) {
+  int code = platform::ReadKey();
+  if (code == 0)
+    HandleExtended(s, platform::ReadKey());
+  else
+    HandleCharacter(s, code);
+}
+
+void RunMainLoop(AppState& s) {
+  while (!s.quitRequested) {
+    ui::ShowFreeMemory();
+    ui::ShowStatus(" ");
+    ui::ShowFreeMemory();
+    HandleMainKey(s);
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,97 @@
+#include "app/startup.h"
+
+#include "app/app_state.h"
+#include "artists/artist_window.h"
+#include "catalog/records.h"
+#include "catalog/swap_file.h"
+#include "config/config_file.h"
+#include "config/program_config.h"
+#include "mixtape/mix_fields.h"
+#include "platform/data_files.h"
+#include "platform/machine.h"
+#include "releases/release_fields.h"
+#include "search/search_fields.h"
+#include "ui/message_box.h"
+#include "ui/status_line.h"
+#include "ui/window_kit.h"
+
+namespace app {
+
+namespace {
+const char kVersion[] = "v1.00b";
+}
+
+StartupFailure StartUp(AppState& s, const std::string& configName) {
+  ui::InitWindows();
+
+  search::BuildSearchForm(s.searchForm);
+  s.searchField = 1;
+  s.searchKey = "";
+
+  s.mixTape = mixtape::NewMixTape();
+
+  s.catalogFileName = "";
+  s.mixFileName = "UNTITLED";
+  s.mixSide = 1;
+  s.artistColumn = 1;
+  s.artistRow = 1;
+  s.artistPage = 1;
+
+  // Its messages go to the plain screen, before any window exists.
+  config::LoadConfig(configName);
+
+  if (int err = catalog::InitSwap())
+    return {err, "creating", config::Config().swapDir.str() + "\\VYSWP0.SWP"};
+
+  s.currentArtist = nullptr;
+  s.currentRelease = nullptr;
+  s.currentSong = nullptr;
+  s.windowMode = kArtistWindowMode;
+
+  config::ComputeColorAttrs();
+
+  releases::BuildReleaseFields(s.releaseForm);
+  artists::BuildArtistFields(s.artistForm);
+  mixtape::BuildMixFields(s.mixForm);
+
+  s.quitRequested = false;
+  s.pageTopArtist = nullptr;
+  s.firstArtist = nullptr;
+
+  if (int err = ui::LoadMenu(platform::FindDataFile("MENU.DAT"), s.menuTree))
+    return {err, "opening", "MENU.DAT"};
+
+  platform::DateTime now = platform::clock().Now();
+  s.lastUpdate = platform::DateTime{now.year, now.month, now.day, 0, 0, 0};
+
+  catalog::NewCatalog(s.firstArtist, s.artistColumn, s.artistRow, s.lastUpdate, s.artistForm);
+  s.pageTopArtist = s.firstArtist;
+
+  ui::ShowProgress(0, 1);
+  ui::ShowInfo(std::string("Vinylary! Version ") + kVersion,
+               "Your music collection, catalogued.", "F10 opens the menu, F1 gives help.");
+  return {};
+}
+
+void ShutDown(AppState& s) {
+  catalog::RemoveSwapFiles();
+  catalog::FreeCatalog(s.firstArtist);
+  s.pageTopArtist = s.currentArtist = nullptr;
+  s.currentRelease = nullptr;
+  s.currentSong = nullptr;
+  ui::FreeFieldTable(s.artistForm);
+  ui::FreeFieldTable(s.releaseForm);
+  mixtape::FreeMixTape(s.mixTape);
+
+  ui::SetTextColors(7, 0);
+  auto& scr = platform::screen();
+  scr.SetRegion(1, 1, platform::Screen::kRows, platform::Screen::kCols);
+  scr.ClrScr();
+  scr.Write("Vinylary!");
+  scr.Write("  Music Database System ");
+  scr.Write(kVersion);
+  scr.WriteLn();
+  scr.WriteLn();
+}
+
+}  // namespace app

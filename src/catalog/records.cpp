@@ -1,0 +1,125 @@
+#include "catalog/records.h"
+
+#include "artists/artist_window.h"
+#include "platform/machine.h"
+#include "ui/field_table.h"
+#include "ui/message_box.h"
+
+namespace catalog {
+
+namespace {
+
+const char* const kTypeTexts[kTypeCount] = {"LP", "EP", "SP"};
+const char* const kQualityTexts[kQualityCount] = {"AAD", "ADD", "DAD", "DDD", "N/A"};
+
+// Every record is counted against the heap and needs the reserve left before
+// it is made, so that a box or an editor still has room after it.
+bool TakeRecord(int64_t size, const char* message) {
+  platform::Heap& heap = platform::heap();
+  if (heap.LargestFreeBlock() < kRecordReserve || !heap.Take(size)) {
+    ui::ShowError(message, "");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const char* TypeText(int typeIndex) {
+  if (typeIndex < 1 || typeIndex > kTypeCount) return "??";
+  return kTypeTexts[typeIndex - 1];
+}
+
+const char* QualityText(int qualityIndex) {
+  if (qualityIndex < 1 || qualityIndex > kQualityCount) return "???";
+  return kQualityTexts[qualityIndex - 1];
+}
+
+ArtistRec* NewArtist() {
+  if (!TakeRecord(kArtistRecSize, "Not Enough Memory")) return nullptr;
+  return new ArtistRec;
+}
+
+ReleaseRec* NewRelease() {
+  if (!TakeRecord(kReleaseRecSize, "Not Enough Memory!")) return nullptr;
+  return new ReleaseRec;
+}
+
+SongRec* NewSong() {
+  if (!TakeRecord(kSongRecSize, "Not Enough Memory!")) return nullptr;
+  return new SongRec;
+}
+
+void FreeSong(SongRec*& song) {
+  if (!song) return;
+  delete song;
+  song = nullptr;
+  platform::heap().Give(kSongRecSize);
+}
+
+void FreeRelease(ReleaseRec*& release) {
+  if (!release) return;
+  SongRec* song = release->firstSong;
+  while (song) {
+    SongRec* next = song->next;
+    FreeSong(song);
+    song = next;
+  }
+  delete release;
+  release = nullptr;
+  platform::heap().Give(kReleaseRecSize);
+}
+
+void FreeArtist(ArtistRec* artist) {
+  if (!artist) return;
+  ReleaseRec* release = artist->firstRelease;
+  while (release) {
+    ReleaseRec* next = release->next;
+    FreeRelease(release);
+    release = next;
+  }
+  delete artist;
+  platform::heap().Give(kArtistRecSize);
+}
+
+void FreeCatalog(ArtistRec*& firstArtist) {
+  ArtistRec* artist = firstArtist;
+  while (artist) {
+    ArtistRec* next = artist->next;
+    FreeArtist(artist);
+    artist = next;
+  }
+  firstArtist = nullptr;
+}
+
+int CountArtists(const ArtistRec* first) {
+  int n = 0;
+  for (const ArtistRec* a = first; a; a = a->next) ++n;
+  return n;
+}
+
+int CountReleases(const ArtistRec* artist) {
+  if (!artist) return 0;
+  int n = 0;
+  for (const ReleaseRec* r = artist->firstRelease; r; r = r->next) ++n;
+  return n;
+}
+
+int CountSongs(const ReleaseRec* release) {
+  if (!release) return 0;
+  int n = 0;
+  for (const SongRec* s = release->firstSong; s; s = s->next) ++n;
+  return n;
+}
+
+void NewCatalog(ArtistRec*& firstArtist, int16_t& artistColumn, int16_t& artistRow,
+                const platform::DateTime& lastUpdate, ui::FieldTable& artistForm) {
+  FreeCatalog(firstArtist);
+  artistColumn = 1;
+  artistRow = 1;
+  artists::DrawArtistWindow(lastUpdate, artistForm);
+  artists::ShowLastUpdate(lastUpdate);
+  ui::DrawActiveFieldLabel(artistForm, artistColumn);
+}
+
+}  // namespace catalog

@@ -1,0 +1,82 @@
+// The catalog in memory: artists, each with its releases, each with its songs,
+// as singly linked lists in the order the user sees them.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/fixed_string.h"
+
+namespace ui {
+class FieldTable;
+}
+
+namespace catalog {
+
+struct SongRec {
+  FixedString<2> track = "0";
+  int16_t minutes = 0;
+  int16_t seconds = 0;
+  FixedString<60> title = " ";
+  FixedString<35> writer = " ";
+  SongRec* next = nullptr;
+};
+
+struct ReleaseRec {
+  FixedString<50> title = " ";
+  int16_t year = 0;
+  FixedString<10> catalogNumber = " ";
+  int16_t typeIndex = 1;
+  int16_t qualityIndex = 1;
+  FixedString<15> company = " ";
+  FixedString<50> producer = " ";
+  int16_t mediaIndex = 1;
+  SongRec* firstSong = nullptr;
+  ReleaseRec* next = nullptr;
+};
+
+struct ArtistRec {
+  FixedString<35> name = " ";
+  int16_t styleIndex = 1;
+  ReleaseRec* firstRelease = nullptr;
+  ArtistRec* next = nullptr;
+  int16_t swapFileNo = 0;
+  int16_t swapRecordNo = 0;
+  int16_t swappedReleaseCount = 0;
+  bool hasSwapRecord = false;  // the location fields mean something only once set
+};
+
+// Sizes of the records in their DOS layout, counted against the heap.
+constexpr int64_t kSongRecSize = 3 + 2 + 2 + 61 + 36 + 4;
+constexpr int64_t kReleaseRecSize = 51 + 2 + 11 + 2 + 2 + 16 + 51 + 2 + 4 + 4;
+constexpr int64_t kArtistRecSize = 36 + 2 + 4 + 4 + 2 + 2 + 2;
+// Below this largest free block no record is created.
+constexpr int64_t kRecordReserve = 5000;
+
+// The fixed code tables; any index outside them gives "??" (type) or "???"
+// (quality), never a read outside the table.
+const char* TypeText(int typeIndex);
+const char* QualityText(int qualityIndex);
+constexpr int kTypeCount = 3;
+constexpr int kQualityCount = 5;
+
+// New records with their starting values, or nullptr after the memory box.
+ArtistRec* NewArtist();
+ReleaseRec* NewRelease();
+SongRec* NewSong();
+
+void FreeSong(SongRec*& song);  // one song, not its successors
+void FreeRelease(ReleaseRec*& release);
+void FreeArtist(ArtistRec* artist);
+void FreeCatalog(ArtistRec*& firstArtist);
+
+int CountArtists(const ArtistRec* first);
+int CountReleases(const ArtistRec* artist);
+int CountSongs(const ReleaseRec* release);
+
+// Drops the old catalog and draws the empty artist window with the name column
+// current.
+void NewCatalog(ArtistRec*& firstArtist, int16_t& artistColumn, int16_t& artistRow,
+                const platform::DateTime& lastUpdate, ui::FieldTable& artistForm);
+
+}  // namespace catalog

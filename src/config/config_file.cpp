@@ -1,0 +1,280 @@
+#include "config/config_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "config/program_config.h"
+#include "platform/dos_file.h"
+#include "platform/machine.h"
+#include "ui/message_box.h"
+
+namespace config {
+
+namespace {
+
+constexpr char kFreeComment[] = "Written by Vinylary! - edit with care, comment lines start with #";
+
+// Maximum name lengths of the three user-definable release fields and the
+// release field entries (0-based) whose labels they set.
+constexpr int kUserFieldLength[3] = {8, 7, 14};
+constexpr int kUserFieldEntry[3] = {3, 5, 6};
+constexpr int kProducerSearchField = 3;
+
+std::string Upper(std::string s) {
+  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return s;
+}
+
+// Value lines of the file: every line that is not a comment, an empty one
+// included; past the end every value is an empty line.
+class ValueReader {
+ public:
+  explicit ValueReader(platform::dos::TextReader& in) : in_(in) {}
+
+  std::string Text() {
+    std::string line;
+    while (in_.ReadLine(line)) {
+      if (line.empty() || line[0] != '#') return line;
+    }
+    return std::string();
+  }
+
+  int16_t Number() { return ParseConfigNumber(Text()); }
+  bool Flag() { return Number() == 1; }
+
+  // A line of exactly one blank stands for the current directory.
+  std::string Directory() {
+    std::string v = Text();
+    if (v == " ") return platform::dos::CurrentDirectory();
+    return v;
+  }
+
+ private:
+  platform::dos::TextReader& in_;
+};
+
+template <int N, size_t M>
+void ReadList(ValueReader& in, int16_t& count, std::array<FixedString<N>, M>& names) {
+  // Every line the file announces is consumed, so the values after the list
+  // stay in step; only those that fit the table are kept.
+  int announced = in.Number();
+  for (int i = 0; i < announced; ++i) {
+    std::string v = in.Text();
+    if (i < static_cast<int>(M)) names[static_cast<size_t>(i)] = v;
+  }
+  count = static_cast<int16_t>(std::clamp(announced, 0, static_cast<int>(M)));
+}
+
+// The name a label stands for: without its final ":" and the padding after it.
+std::string NameOfLabel(const std::string& label) {
+  std::string s = label;
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  if (!s.empty() && s.back() == ':') s.pop_back();
+  return s;
+}
+
+class ConfigWriter {
+ public:
+  explicit ConfigWriter(platform::dos::TextWriter& out) : out_(out) {}
+  void Comment(const std::string& text) { out_.WriteLine("# " + text); }
+  void Ruler(int n) { Comment(std::string(static_cast<size_t>(std::max(n - 4, 0)), '-') + ">|"); }
+  void Value(const std::string& text) { out_.WriteLine(text); }
+  void Number(int n) { out_.WriteLine(std::to_string(n)); }
+
+ private:
+  platform::dos::TextWriter& out_;
+};
+
+const char* const kPaletteBlock[16] = {
+    "  0 = Black                          0 = Black",
+    "  1 = Blue                           1 = Blue",
+    "  2 = Green                          2 = Green",
+    "  3 = Cyan                           3 = Cyan",
+    "  4 = Red                            4 = Red",
+    "  5 = Magenta                        5 = Magenta",
+    "  6 = Brown                          6 = Brown",
+    "  7 = Light Gray                     7 = Light Gray",
+    "  8 = Dark Gray",
+    "  9 = Light Blue",
+    " 10 = Light Green",
+    " 11 = Light Cyan",
+    " 12 = Light Red",
+    " 13 = LIght Magenta",
+    " 14 = Yellow",
+    " 15 = White",
+};
+
+void WriteConfig(ConfigWriter& w, const ProgramConfig& c) {
+  w.Comment("Vinylary! Version v1.00b Configuration File");
+  w.Comment(kFreeComment);
+  w.Comment("");
+
+  int styles = std::clamp<int>(c.styleCount, 0, kMaxStyles);
+  w.Comment("Number of Artist Music Styles (Max: " + std::to_string(kMaxStyles) + "):");
+  w.Number(styles);
+  w.Comment("String Descriptions of Music Styles (Max String Length: " +
+            std::to_string(kStyleNameLength) + "):");
+  w.Comment("");
+  w.Ruler(kStyleNameLength);
+  for (int i = 0; i < styles; ++i) w.Value(c.styleNames[static_cast<size_t>(i)]);
+
+  int media = std::clamp<int>(c.mediaCount, 0, kMaxMedia);
+  w.Comment("");
+  w.Comment("Number of Release Media Types (Max: " + std::to_string(kMaxMedia) + "):");
+  w.Number(media);
+  w.Comment("String Descriptions of Media Types (Max String Length: " +
+            std::to_string(kMediaNameLength) + "):");
+  w.Comment("");
+  w.Ruler(kMediaNameLength);
+  for (int i = 0; i < media; ++i) w.Value(c.mediaNames[static_cast<size_t>(i)]);
+
+  for (int u = 0; u < 3; ++u) {
+    w.Comment("");
+    w.Comment("Release User-Definable Field " + std::to_string(u + 1) +
+              " Name (Max String Length: " + std::to_string(kUserFieldLength[u]) + "):");
+    w.Comment("");
+    w.Ruler(kUserFieldLength[u]);
+    w.Value(NameOfLabel(c.releaseFields[static_cast<size_t>(kUserFieldEntry[u])].label));
+  }
+
+  w.Comment("");
+  w.Comment("Default Mix Tape Directory Path");
+  w.Value(c.mixTapeDir);
+  w.Comment("Default CD Label Output Directory Path");
+  w.Value(c.cdLabelDir);
+  w.Comment("Default Music Database Directory Path");
+  w.Value(c.databaseDir);
+  w.Comment("Use Swap File? Flag.  1= use swap file, 0=don't.");
+  w.Number(c.useSwapFile ? 1 : 0);
+  w.Comment("Directory to use for temporary program swap files:");
+  w.Value(c.swapDir);
+  w.Comment("Backup Database Files? Flag.  1= Save backup file, 0=don't.");
+  w.Number(c.backupCatalog ? 1 : 0);
+
+  w.Comment("");
+  w.Comment("Program COLORS CONFIGURATION Section.");
+  w.Comment("Valid Foreground Color Choices:    Valid Background Color Choices");
+  for (const char* line : kPaletteBlock) w.Comment(line);
+  w.Comment("");
+  w.Comment("Color Format:  Foreground Color, BackGround Color");
+  w.Comment("");
+  for (int r = 0; r < kColorRoles; ++r) {
+    const ColorPair& p = c.colors[static_cast<size_t>(r)];
+    w.Comment(RoleName(r));
+    w.Value(std::string("#      Foreground Color: ") + PaletteName(p.foreground));
+    w.Number(p.foreground);
+    w.Value(std::string("#      Background Color: ") + PaletteName(p.background));
+    w.Number(p.background);
+  }
+}
+
+}  // namespace
+
+std::string MakeFieldLabel(const std::string& name, int n) {
+  if (n < 0) n = 0;
+  std::string label = name.substr(0, static_cast<size_t>(n)) + ":";
+  label.resize(static_cast<size_t>(n) + 1, ' ');
+  return label;
+}
+
+int16_t ParseConfigNumber(const std::string& line) {
+  size_t i = 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  bool negative = false;
+  if (i < line.size() && line[i] == '-') {
+    negative = true;
+    ++i;
+  }
+  if (i == line.size()) return 0;
+  long value = 0;
+  for (; i < line.size(); ++i) {
+    if (line[i] < '0' || line[i] > '9') return 0;
+    value = value * 10 + (line[i] - '0');
+    // Past the 16-bit range it is no number the file can hold.
+    if (value > 32768) return 0;
+  }
+  if (negative) value = -value;
+  if (value > 32767) return 0;
+  return static_cast<int16_t>(value);
+}
+
+void LoadConfig(const std::string& baseName) {
+  platform::Screen& screen = platform::screen();
+  SetDefaultConfig();
+
+  platform::dos::TextReader file;
+  if (file.Open(baseName + ".VYC") != platform::dos::kOk) {
+    screen.WriteLn("Setting Default Configuration...");
+    SetDefaultConfig();
+    return;
+  }
+  const std::string shownName = Upper(baseName) + ".VYC";
+  screen.WriteLn("Reading Vinylary! Configuration File " + shownName + "...");
+
+  ProgramConfig& c = Config();
+  ValueReader in(file);
+  c.releaseFields = BuiltInReleaseFields();
+
+  ReadList(in, c.styleCount, c.styleNames);
+  ReadList(in, c.mediaCount, c.mediaNames);
+
+  for (int u = 0; u < 3; ++u) {
+    std::string label = MakeFieldLabel(in.Text(), kUserFieldLength[u]);
+    c.releaseFields[static_cast<size_t>(kUserFieldEntry[u])].label = label;
+    if (u == 0) c.searchFieldNames[kProducerSearchField] = label.substr(0, 8);
+  }
+
+  c.mixTapeDir = in.Directory();
+  c.cdLabelDir = in.Directory();
+  c.databaseDir = in.Directory();
+
+  c.useSwapFile = in.Flag();
+  if (c.useSwapFile) {
+    screen.Write("Swapping Memory to ");
+  } else {
+    screen.WriteLn("Swapping Disabled.");
+  }
+  c.swapDir = in.Directory();
+  if (c.useSwapFile) screen.WriteLn(c.swapDir.str() + ".");
+
+  c.backupCatalog = in.Flag();
+  if (c.backupCatalog) {
+    screen.WriteLn("Backup Files of Databases will be saved to *.VYB");
+  } else {
+    screen.WriteLn("Not saving backup files of databases.");
+  }
+
+  for (ColorPair& p : c.colors) {
+    p.foreground = in.Number();
+    p.background = in.Number();
+  }
+
+  const int error = file.Error();
+  file.Close();
+  if (error != 0) {
+    screen.WriteLn();
+    screen.WriteLn("ERROR Reading " + shownName + "!");
+    screen.WriteLn("Configuration File Corrupt.  Reverting to Default Configuration.");
+    SetDefaultConfig();
+  }
+}
+
+void SaveConfig(const std::string& baseName) {
+  const std::string base = baseName.substr(0, 8);
+  const std::string fileName = base + ".VYC";
+  platform::dos::TextWriter file;
+  if (file.Create(fileName) != platform::dos::kOk) {
+    ui::ShowError("Can't write config data to", "\"" + fileName + "\"!");
+    return;
+  }
+  ConfigWriter w(file);
+  WriteConfig(w, Config());
+  // A write that failed part-way leaves the old file in place; the user must
+  // not be left believing the configuration was saved.
+  if (file.Commit() != platform::dos::kOk) {
+    ui::ShowError("Can't write config data to", "\"" + fileName + "\"!");
+  }
+}
+
+}  // namespace config

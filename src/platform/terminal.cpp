@@ -1,0 +1,551 @@
+// The real terminal: ncursesw shows the screen model, the keys are decoded
+// from the raw bytes (keypad off: curses' own key table knows nothing of
+// Ctrl-Enter or of Alt as a DOS key).
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1  // curses' move() and friends would clash with std::move
+#include "platform/terminal.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/dos_file.h"
+#include "platform/key_decoder.h"
+#include "platform/machine.h"
+
+namespace platform {
+
+namespace {
+
+// Code page 437 as Unicode. 0 is drawn as a blank, as the PC shows it.
+constexpr char32_t kCp437[256] = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 18
+    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027,  // 20
+    0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,
+    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,
+    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,
+    0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047,
+    0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F,
+    0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057,
+    0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,
+    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067,
+    0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,
+    0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,
+    0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302,  // 78
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 80
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 90
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // A0
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // B0
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // C0
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // D0
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,  // E0
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+constexpr int kEscapeDelayMs = 25;
+constexpr const char* kEnlargeRequest = "Please enlarge the terminal to 80x25";
+// xterm's modifyOtherKeys level 1: Ctrl-Enter and the like get sequences of
+// their own; ordinary control keys stay as they are.
+constexpr const char* kOtherKeysOn = "\033[>4;1m";
+constexpr const char* kOtherKeysOff = "\033[>4m";
+
+SCREEN* g_term = nullptr;
+bool g_active = false;               // curses holds the terminal (not suspended)
+volatile sig_atomic_t g_ours = 0;    // the terminal is in our modes: the signal path restores it
+volatile sig_atomic_t g_resized = 0;
+int g_wake[2] = {-1, -1};            // SIGWINCH wakes the key wait through this pipe
+termios g_shellModes{};
+bool g_haveShellModes = false;
+bool g_otherKeys = false;
+// What the signal path writes to give the screen back; built while curses is
+// up, because nothing may be looked up inside a signal handler.
+char g_restoreSeq[256];
+size_t g_restoreLen = 0;
+bool g_atexitDone = false;
+
+struct CellLook {
+  attr_t attrs = A_NORMAL;
+  short pair = 0;
+};
+CellLook g_look[256];
+
+class TerminalDisplay;
+TerminalDisplay* g_display = nullptr;
+
+// Straight to the descriptor: curses keeps no output pending between
+// refreshes, and stdio's buffer would hold these back until exit.
+void WriteAll(const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = write(STDOUT_FILENO, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+// Async-signal-safe: only write(2) and tcsetattr(3).
+void EmergencyRestore() {
+  if (!g_ours) return;
+  g_ours = 0;
+  int saved = errno;
+  WriteAll(g_restoreSeq, g_restoreLen);
+  if (g_haveShellModes) tcsetattr(STDIN_FILENO, TCSANOW, &g_shellModes);
+  errno = saved;
+}
+
+// SA_RESETHAND has put the default action back: the raised signal takes it
+// once this handler returns (a crash faults again and dumps as it would have).
+void OnFatalSignal(int sig) {
+  EmergencyRestore();
+  raise(sig);
+}
+
+void OnWindowChange(int) {
+  g_resized = 1;
+  int saved = errno;
+  if (g_wake[1] >= 0) {
+    ssize_t w = write(g_wake[1], "w", 1);
+    (void)w;
+  }
+  errno = saved;
+}
+
+void InstallSignalHandlers() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  const int fatal[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+  for (int sig : fatal) {
+    struct sigaction old{};
+    sigaction(sig, nullptr, &old);
+    if (old.sa_handler == SIG_IGN) continue;  // e.g. SIGHUP under nohup: stay deaf to it
+    struct sigaction sa{};
+    sa.sa_handler = OnFatalSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;
+    sigaction(sig, &sa, nullptr);
+  }
+  struct sigaction sa{};
+  sa.sa_handler = OnWindowChange;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;  // file reads elsewhere must not see EINTR
+  sigaction(SIGWINCH, &sa, nullptr);
+}
+
+void OpenWakePipe() {
+  if (g_wake[0] >= 0) return;
+  if (pipe(g_wake) != 0) {
+    g_wake[0] = g_wake[1] = -1;
+    return;
+  }
+  for (int fd : g_wake) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+}
+
+void DrainWakePipe() {
+  if (g_wake[0] < 0) return;
+  char buf[64];
+  while (read(g_wake[0], buf, sizeof buf) > 0) {
+  }
+}
+
+void AppendCap(const char* name) {
+  const char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return;
+  size_t n = std::strlen(s);
+  if (g_restoreLen + n >= sizeof g_restoreSeq) return;
+  std::memcpy(g_restoreSeq + g_restoreLen, s, n);
+  g_restoreLen += n;
+}
+
+void BuildRestoreSequence() {
+  g_restoreLen = 0;
+  AppendCap("sgr0");
+  AppendCap("cnorm");
+  if (g_otherKeys) {
+    size_t n = std::strlen(kOtherKeysOff);
+    std::memcpy(g_restoreSeq + g_restoreLen, kOtherKeysOff, n);
+    g_restoreLen += n;
+  }
+  AppendCap("rmcup");
+}
+
+// DOS colours to curses colours and pairs. With 16 colours a background of
+// 8-15 (the blink bit) is shown bright; with 8, bright foregrounds are bold
+// and the blink bit blinks.
+void SetUpColours() {
+  for (auto& l : g_look) l = CellLook{};
+  int n = 0;
+  if (has_colors() && start_color() == OK) {
+    if (COLORS >= 16 && COLOR_PAIRS >= 256)
+      n = 16;
+    else if (COLORS >= 8 && COLOR_PAIRS >= 64)
+      n = 8;
+  }
+  if (n == 0) {
+    // No colours: keep what can be told apart.
+    for (int a = 0; a < 256; ++a) {
+      attr_t at = A_NORMAL;
+      if (a & 0x08) at |= A_BOLD;
+      if (a & 0x70) at |= A_REVERSE;
+      if (a & 0x80) at |= A_BLINK;
+      g_look[a].attrs = at;
+    }
+    return;
+  }
+  static const short kBase[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN,   COLOR_CYAN,
+                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+  auto colour = [&](int k) { return static_cast<short>(kBase[k & 7] + (n == 16 && k >= 8 ? 8 : 0)); };
+  // Pair 0 cannot be set. With a spare pair every combination gets its own;
+  // otherwise light grey on black takes pair 0, told to curses as the default.
+  const bool spare = COLOR_PAIRS > n * n;
+  if (!spare) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  auto pairOf = [&](int fg, int bg) {
+    int idx = bg * n + fg;
+    if (spare) return static_cast<short>(idx + 1);
+    if (idx == 7) return static_cast<short>(0);
+    if (idx == 0) return static_cast<short>(7);
+    return static_cast<short>(idx);
+  };
+  for (int bg = 0; bg < n; ++bg)
+    for (int fg = 0; fg < n; ++fg) {
+      short p = pairOf(fg, bg);
+      if (p != 0) init_pair(p, colour(fg), colour(bg));
+    }
+  for (int a = 0; a < 256; ++a) {
+    int fg = a & 0x0F, bg = (a >> 4) & 0x0F;
+    if (n == 16) {
+      g_look[a].pair = pairOf(fg, bg);
+    } else {
+      g_look[a].pair = pairOf(fg & 7, bg & 7);
+      attr_t at = A_NORMAL;
+      if (fg >= 8) at |= A_BOLD;
+      if (bg >= 8) at |= A_BLINK;
+      g_look[a].attrs = at;
+    }
+  }
+}
+
+class TerminalDisplay : public Display {
+ public:
+  explicit TerminalDisplay(Machine& m) : machine_(m) {}
+
+  void Flush() override {
+    if (!g_active) return;
+    if (g_resized) TakeNewSize();
+    if (LINES < Screen::kRows || COLS < Screen::kCols) {
+      if (!notice_) {
+        werase(stdscr);
+        wattr_set(stdscr, A_NORMAL, 0, nullptr);
+        mvwaddnstr(stdscr, 0, 0, kEnlargeRequest, COLS);
+        wrefresh(stdscr);
+        notice_ = true;
+        valid_ = false;
+      }
+      return;
+    }
+    if (notice_) {
+      werase(stdscr);
+      notice_ = false;
+      valid_ = false;
+    }
+    const Screen& s = machine_.screen();
+    if (valid_ && s.Version() == version_) return;
+    for (int r = 0; r < Screen::kRows; ++r)
+      for (int c = 0; c < Screen::kCols; ++c) {
+        Cell cell = s.Get(r + 1, c + 1);
+        if (valid_ && cell == shadow_[r][c]) continue;
+        DrawCell(r, c, cell);
+        shadow_[r][c] = cell;
+      }
+    wmove(stdscr, s.CursorRow() - 1, s.CursorCol() - 1);
+    wrefresh(stdscr);
+    version_ = s.Version();
+    valid_ = true;
+  }
+
+  void Suspend() override {
+    if (!g_active) return;
+    if (g_otherKeys) WriteAll(kOtherKeysOff, std::strlen(kOtherKeysOff));
+    endwin();
+    g_active = false;
+    g_ours = 0;
+  }
+
+  void Resume() override {
+    if (g_active || g_term == nullptr) return;
+    g_ours = 1;
+    reset_prog_mode();
+    g_active = true;
+    if (g_otherKeys) WriteAll(kOtherKeysOn, std::strlen(kOtherKeysOn));
+    g_resized = 1;  // the size may have changed while the terminal was away
+    TakeNewSize();
+    Flush();
+  }
+
+  // The terminal changed size (or was away): everything is drawn anew.
+  void TakeNewSize() {
+    g_resized = 0;
+    DrainWakePipe();
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
+        (ws.ws_row != LINES || ws.ws_col != COLS))
+      resizeterm(ws.ws_row, ws.ws_col);
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    notice_ = false;
+    valid_ = false;
+  }
+
+ private:
+  static void DrawCell(int r, int c, Cell cell) {
+    wchar_t wc[2] = {static_cast<wchar_t>(kCp437[cell.ch]), 0};
+    const CellLook& look = g_look[cell.attr];
+    cchar_t cc;
+    setcchar(&cc, wc, look.attrs, look.pair, nullptr);
+    // The n-form neither moves the cursor nor wraps, so the bottom-right
+    // cell is written like any other.
+    mvwadd_wchnstr(stdscr, r, c, &cc, 1);
+  }
+
+  Machine& machine_;
+  std::array<std::array<Cell, Screen::kCols>, Screen::kRows> shadow_{};
+  bool valid_ = false;
+  bool notice_ = false;
+  uint64_t version_ = 0;
+};
+
+void FlushDisplay() {
+  if (g_display) g_display->Flush();
+}
+
+// Ends curses for good (until a new install).
+void RestoreTerminal() {
+  if (g_term == nullptr) return;
+  if (g_active) {
+    if (g_otherKeys) WriteAll(kOtherKeysOff, std::strlen(kOtherKeysOff));
+    endwin();
+  }
+  g_active = false;
+  g_ours = 0;
+  delscreen(g_term);
+  g_term = nullptr;
+}
+
+void AtExitRestore() { RestoreTerminal(); }
+
+using SteadyClock = std::chrono::steady_clock;
+
+class TerminalKeyboard : public Keyboard {
+ public:
+  int ReadKey() override {
+    for (;;) {
+      FlushDisplay();
+      if (decoder_.HasCode()) return decoder_.NextCode();
+      int wait = -1;
+      if (decoder_.Waiting()) wait = std::max(0, kEscapeDelayMs - SinceLastByte());
+      if (Pump(wait) == 0 && decoder_.Waiting() && SinceLastByte() >= kEscapeDelayMs)
+        decoder_.Timeout();
+    }
+  }
+
+  bool KeyPressed() override {
+    if (decoder_.HasCode()) return true;
+    // Loops that poll the keyboard while they work (a spinner) are seen now
+    // and then, without a full diff on every poll.
+    auto now = SteadyClock::now();
+    if (now - lastFlush_ >= std::chrono::milliseconds(50)) {
+      lastFlush_ = now;
+      FlushDisplay();
+    }
+    Pump(0);
+    if (!decoder_.HasCode() && decoder_.Waiting() && SinceLastByte() >= kEscapeDelayMs)
+      decoder_.Timeout();
+    return decoder_.HasCode();
+  }
+
+ private:
+  int SinceLastByte() const {
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - lastByte_).count());
+  }
+
+  // Waits up to ms (-1: for ever) for input and feeds what came to the
+  // decoder. Returns poll's count: 0 when nothing came.
+  int Pump(int ms) {
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
+    int r = poll(fds, 2, ms);
+    if (r <= 0) return r < 0 && errno == EINTR ? 1 : 0;
+    if (fds[1].revents) DrainWakePipe();  // g_resized is already set: the next flush redraws
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
+      unsigned char buf[256];
+      ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+      if (n > 0) {
+        for (ssize_t i = 0; i < n; ++i) decoder_.Feed(buf[i]);
+        lastByte_ = SteadyClock::now();
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        // The terminal is gone: nobody is left to type a key.
+        ShutdownTerminal(false);
+        std::exit(1);
+      }
+    }
+    return r;
+  }
+
+  KeyDecoder decoder_;
+  SteadyClock::time_point lastByte_ = SteadyClock::now();
+  SteadyClock::time_point lastFlush_{};
+};
+
+void PutUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+}  // namespace
+
+char32_t Cp437ToUnicode(uint8_t code) { return kCp437[code]; }
+
+int UnicodeToCp437(char32_t cp) {
+  if (cp >= 0x20 && cp < 0x7F) return static_cast<int>(cp);
+  if (cp < 0x80) return -1;  // control characters are not typed as symbols
+  for (int c = 0x80; c < 0x100; ++c)
+    if (kCp437[c] == cp) return c;
+  // Look-alikes a keyboard or a font may give instead.
+  switch (cp) {
+    case 0x03B2: return 0xE1;  // beta for the German sharp s
+    case 0x03BC: return 0xE6;  // mu for the micro sign
+    case 0x2126: return 0xEA;  // ohm sign for omega
+    case 0x2211: return 0xE4;  // n-ary sum for sigma
+    case 0x03D5: return 0xED;  // phi symbol
+    case 0x2208: return 0xEE;  // element-of for epsilon
+    default: return -1;
+  }
+}
+
+std::string Cp437ToUtf8(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char ch : text) PutUtf8(out, kCp437[ch]);
+  return out;
+}
+
+bool InstallTerminalMachine(int64_t heapBytes) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+  if (g_term != nullptr) RestoreTerminal();
+
+  // Only the character type follows the user's locale: curses needs it for
+  // UTF-8, while numbers and dates keep their fixed DOS forms. A terminal
+  // without a UTF-8 locale set still gets UTF-8, the only way to show the
+  // PC's glyphs.
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0 && !std::setlocale(LC_CTYPE, "C.UTF-8"))
+    std::setlocale(LC_CTYPE, "en_US.UTF-8");
+
+  g_haveShellModes = tcgetattr(STDIN_FILENO, &g_shellModes) == 0;
+  OpenWakePipe();
+  // Before curses starts, so that it leaves SIGWINCH, SIGINT and SIGTERM to us.
+  InstallSignalHandlers();
+
+  g_term = newterm(nullptr, stdout, stdin);
+  if (g_term == nullptr) return false;
+  set_term(g_term);
+  g_active = true;
+  g_ours = 1;
+  if (!g_atexitDone) {
+    g_atexitDone = true;
+    std::atexit(AtExitRestore);
+  }
+
+  raw();  // Ctrl-C, Ctrl-Z and Ctrl-S are keys
+  noecho();
+  nonl();
+  keypad(stdscr, FALSE);
+  intrflush(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+  typeahead(-1);  // every flush is drawn whole, however fast keys come
+  curs_set(1);
+  SetUpColours();
+
+  const char* term = std::getenv("TERM");
+  g_otherKeys = !(term && std::strncmp(term, "linux", 5) == 0);
+  if (g_otherKeys) WriteAll(kOtherKeysOn, std::strlen(kOtherKeysOn));
+  BuildRestoreSequence();
+  werase(stdscr);
+  wrefresh(stdscr);
+
+  auto m = std::make_unique<Machine>(std::make_unique<TerminalKeyboard>(), std::make_unique<BellSpeaker>(),
+                                     std::make_unique<SystemClock>(), heapBytes);
+  // The display lives as long as the process: the machine only points at it,
+  // and a restore at exit may still come after the machine is gone.
+  g_display = new TerminalDisplay(*m);
+  m->SetDisplay(g_display);
+  InstallMachine(std::move(m));
+  return true;
+}
+
+void ShutdownTerminal(bool keepText) {
+  RestoreTerminal();
+  if (!HasMachine()) return;
+  Machine& m = machine();
+  if (g_display != nullptr && m.display() == g_display) m.SetDisplay(nullptr);
+  if (!keepText) return;
+  const Screen& s = m.screen();
+  std::string out;
+  for (int r = 1; r <= s.CursorRow(); ++r) {
+    std::string row = s.TextAt(r, 1, Screen::kCols);
+    while (!row.empty() && (row.back() == ' ' || row.back() == '\0')) row.pop_back();
+    if (r == s.CursorRow() && row.empty()) break;  // the cursor sits on a fresh line
+    out += Cp437ToUtf8(row);
+    out += '\n';
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fflush(stdout);
+}
+
+void IoErrorExit(int code, const std::string& operation, const std::string& file) {
+  ShutdownTerminal(false);
+  std::printf("I/O error %d %s %s: %s\n", code, operation.c_str(), file.c_str(), dos::ErrorText(code).c_str());
+  std::fflush(stdout);
+  std::exit(code);
+}
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+// The file-name prompt every load and save uses, with its directory listing.
+#pragma once
+#include <string>
+
+namespace ui {
+
+// Lists the files of path matching "*" + extension; leaves its window open.
+void ShowDirectory(const std::string& path, const std::string& extension);
+// Asks for a base name (at most 8 characters); the name is given back both as
+// the result and through `name` (in: the proposed name).
+std::string AskFileName(const std::string& path, const std::string& statusAsking,
+                        const std::string& title, const std::string& extension,
+                        const std::string& statusAfter, std::string& name);
+
+}  // namespace ui

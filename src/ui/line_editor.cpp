@@ -1,0 +1,132 @@
+#include "ui/line_editor.h"
+
+#include <algorithm>
+
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "ui/window_kit.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int kMaxText = 255;  // the editor works on a string 255
+constexpr int kIndicatorRow = 24;
+constexpr int kIndicatorColumn = 70;
+
+void ShowInsertIndicator(bool on) {
+  if (on)
+    WriteAt(kIndicatorRow, kIndicatorColumn, "INSert Mode", ColorAttr(0, 7));
+  else
+    WriteAt(kIndicatorRow, kIndicatorColumn, std::string(11, ' '), ColorAttr(0, 0));
+}
+
+// Writes through the screen unit's text output at (column, row) of the text
+// region. The text is kept on its row: a DOS console would wrap at the
+// region's edge and scroll the window when the last cell of its bottom row
+// is written, which would wreck the window the field sits in.
+void WriteInRegion(int column, int row, const std::string& text) {
+  auto& scr = platform::screen();
+  int absRow = scr.RegionTop() + row - 1;
+  int absCol = scr.RegionLeft() + column - 1;
+  if (absRow < scr.RegionTop() || absRow > scr.RegionBottom() || absCol < scr.RegionLeft() ||
+      absCol > scr.RegionRight())
+    return;
+  int room = scr.RegionRight() - absCol + 1;
+  std::string shown = text.substr(0, static_cast<size_t>(std::min<int>(room, text.size())));
+  if (shown.empty()) return;
+  scr.GotoXY(column, row);
+  if (absRow == scr.RegionBottom() && static_cast<int>(shown.size()) == room) {
+    scr.Write(shown.substr(0, shown.size() - 1));
+    scr.Put(absRow, scr.RegionRight(), static_cast<uint8_t>(shown.back()), scr.TextAttr());
+  } else {
+    scr.Write(shown);
+  }
+}
+
+}  // namespace
+
+std::string EditLine(int column, int row, int maxLength, const std::string& initial,
+                     int startPosition, bool insertMode, int foreground, int background) {
+  auto& scr = platform::screen();
+  scr.SetTextAttr(ColorAttr(foreground, background));
+
+  maxLength = std::clamp(maxLength, 0, kMaxText);
+  std::string text = initial.substr(0, std::min<size_t>(initial.size(), kMaxText));
+  // A text longer than the field is kept whole but only its first maxLength
+  // characters are shown and reachable; the position never leaves the field
+  // nor the text.
+  auto length = [&] { return static_cast<int>(text.size()); };
+  auto lastPosition = [&] { return std::min(length(), maxLength) + 1; };
+  int position = std::clamp(startPosition, 1, lastPosition());
+  bool insert = insertMode;
+
+  for (;;) {
+    ShowInsertIndicator(insert);
+    WriteInRegion(column, row, std::string(static_cast<size_t>(maxLength), ' '));
+    WriteInRegion(column, row, text.substr(0, static_cast<size_t>(std::min(length(), maxLength))));
+    scr.GotoXY(column + std::max(std::min(position, maxLength), 1) - 1, row);
+
+    int key = platform::ReadKey();
+    if (key == 0) {
+      switch (platform::ReadKey()) {
+        case platform::key::kRight:
+          // Right reaches the field's last column but never passes the text.
+          if (position <= length() && position < maxLength) ++position;
+          break;
+        case platform::key::kLeft:
+          if (position > 1) --position;
+          break;
+        case platform::key::kHome:
+          position = 1;
+          break;
+        case platform::key::kEnd:
+          position = lastPosition();
+          break;
+        case platform::key::kDel:
+          if (position <= length()) text.erase(static_cast<size_t>(position - 1), 1);
+          break;
+        case platform::key::kIns:
+          insert = !insert;
+          break;
+        default:
+          break;  // Up, Down and every other extended key
+      }
+      continue;
+    }
+    if (key == platform::key::kEnter) break;
+    if (key == platform::key::kBackspace) {
+      if (position > 1) {
+        --position;
+        if (position <= length()) text.erase(static_cast<size_t>(position - 1), 1);
+      }
+      continue;
+    }
+    if (!IsPrintable(key) || position > maxLength) continue;
+    char ch = static_cast<char>(key);
+    if (insert) {
+      text.insert(static_cast<size_t>(position - 1), 1, ch);
+      if (length() > maxLength) text.pop_back();
+    } else if (position <= length()) {
+      text[static_cast<size_t>(position - 1)] = ch;
+    } else {
+      text.push_back(ch);
+    }
+    ++position;
+  }
+
+  scr.GotoXY(column, row);
+  ShowInsertIndicator(false);
+  return text;
+}
+
+std::string UpperCase(const std::string& text) {
+  std::string out = text;
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+bool IsPrintable(int key) { return key >= 32 && key <= 126; }
+
+}  // namespace ui

@@ -1,0 +1,16 @@
+// The one single-line editor all typed input goes through, and its helpers.
+#pragma once
+#include <string>
+
+namespace ui {
+
+// Edits a text at (column, row) of the current text region; Enter is the only
+// way out. Returns the edited text.
+std::string EditLine(int column, int row, int maxLength, const std::string& initial,
+                     int startPosition, bool insertMode, int foreground, int background);
+// a-z to A-Z, every other character unchanged.
+std::string UpperCase(const std::string& text);
+// Codes 32 to 126.
+bool IsPrintable(int key);
+
+}  // namespace ui

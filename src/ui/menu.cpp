@@ -1,0 +1,231 @@
+#include "ui/menu.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/dos_file.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "ui/message_box.h"
+#include "ui/window_kit.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int kDropDownWidth = 18;
+constexpr int kDropDownLabelLength = 15;  // what fits between the frame columns
+constexpr int kHighlightWidth = 16;
+constexpr int kHighlightMaxColumn = 61;
+
+void GiveBack(int64_t bytes) {
+  if (bytes > 0 && platform::HasMachine()) platform::heap().Give(bytes);
+}
+
+// Reads one level up to its end line into `level`. A null level (no room for
+// it, or an item past the fifteenth slot) is read all the same, so the lines
+// after it still land in the right level. False when the file ended first.
+bool ReadLevel(platform::dos::TextReader& in, MenuLevel* level, int64_t& taken) {
+  int slot = 1;
+  std::string line;
+  while (in.ReadLine(line)) {
+    if (!line.empty() && line[0] == 'E') return true;
+    const std::string tag = line.substr(0, 2);
+    if (tag != "S " && tag != "C ") continue;  // creates no item
+    const std::string label = line.substr(2);
+    MenuItem* item = (level != nullptr && slot <= kMenuSlots) ? &level->items[slot - 1] : nullptr;
+    if (item != nullptr && !label.empty()) item->label = label;
+    if (tag == "S ") {
+      std::unique_ptr<MenuLevel> sub;
+      if (item != nullptr && platform::heap().Take(kMenuLevelSize)) {
+        sub = std::make_unique<MenuLevel>();
+        taken += kMenuLevelSize;
+      }
+      bool ended = ReadLevel(in, sub.get(), taken);
+      if (item != nullptr) item->submenu = std::move(sub);
+      if (!ended) return false;
+    }
+    ++slot;
+  }
+  return false;
+}
+
+const MenuItem* BarItem(const MenuTree& tree, int n) {
+  if (!tree.top || n < 1 || n > kMenuSlots) return nullptr;
+  return &tree.top->items[static_cast<size_t>(n - 1)];
+}
+
+int LabelLength(const MenuTree& tree, int n) {
+  const MenuItem* item = BarItem(tree, n);
+  return item ? item->label.size() : 0;
+}
+
+// The bar and its drop-downs while RunMenu has them on the screen.
+class MenuRun {
+ public:
+  explicit MenuRun(const MenuTree& tree) : tree_(tree), bars_(BarEntryCount(tree)) {}
+
+  int bars() const { return bars_; }
+  int commands() const { return commands_; }
+
+  void Select(int n, int item) {
+    const int c = BarColumn(tree_, n);
+    SetAreaAttr(1, c, 1, LabelLength(tree_, n), ColorAttr(15, 0));
+    const MenuItem* bar = BarItem(tree_, n);
+    commands_ = bar ? CommandCount(*bar) : 0;
+    if (commands_ == 0) return;
+    windowsBelow_ = WindowCount();
+    OpenWindow(2, c - 1, commands_ + 2, kDropDownWidth, ColorAttr(15, 2), ColorAttr(0, 2),
+               kFrameSingle, kNoShadow, 0);
+    for (int k = 1; k <= commands_; ++k) {
+      std::string label = bar->submenu->items[static_cast<size_t>(k - 1)].label;
+      WriteInWindow(k, 2, label.substr(0, kDropDownLabelLength));
+    }
+    Highlight(n, item, true);
+  }
+
+  void Deselect(int n) {
+    // Only close what Select opened: a refused window must not take the
+    // caller's window with it.
+    if (commands_ > 0 && WindowCount() > windowsBelow_) CloseWindow();
+    commands_ = 0;
+    SetAreaAttr(1, BarColumn(tree_, n), 1, LabelLength(tree_, n), ColorAttr(15, 2));
+  }
+
+  void Highlight(int n, int k, bool on) {
+    const int c = std::min(BarColumn(tree_, n), kHighlightMaxColumn);
+    SetAreaAttr(k + 2, c, 1, kHighlightWidth, on ? ColorAttr(15, 0) : ColorAttr(15, 2));
+  }
+
+ private:
+  const MenuTree& tree_;
+  int bars_;
+  int commands_ = 0;
+  int windowsBelow_ = 0;
+};
+
+}  // namespace
+
+MenuTree::MenuTree() : top(std::make_unique<MenuLevel>()) {}
+
+MenuTree::~MenuTree() { GiveBack(heapBytes); }
+
+MenuTree::MenuTree(MenuTree&& o) noexcept : top(std::move(o.top)), heapBytes(o.heapBytes) {
+  o.heapBytes = 0;
+}
+
+MenuTree& MenuTree::operator=(MenuTree&& o) noexcept {
+  if (this != &o) {
+    GiveBack(heapBytes);
+    top = std::move(o.top);
+    heapBytes = o.heapBytes;
+    o.heapBytes = 0;
+  }
+  return *this;
+}
+
+int LoadMenu(const std::string& fileName, MenuTree& tree) {
+  auto& scr = platform::screen();
+  scr.SetTextAttr(ColorAttr(0, 0));
+  scr.ClrScr();
+
+  GiveBack(tree.heapBytes);
+  tree.heapBytes = 0;
+  tree.top = std::make_unique<MenuLevel>();
+  if (!platform::heap().Take(kMenuLevelSize)) return platform::dos::kNotEnoughMemory;
+  tree.heapBytes = kMenuLevelSize;
+
+  platform::dos::TextReader in;
+  if (int err = in.Open(fileName)) return err;
+  // A file that ends before its end lines keeps what was read.
+  ReadLevel(in, tree.top.get(), tree.heapBytes);
+  int err = in.Error();
+  in.Close();
+  if (err) return err;
+
+  DrawDesktop(tree);
+  return 0;
+}
+
+void DrawDesktop(const MenuTree& tree) {
+  FillArea(1, 1, 23, 80, 177, ColorAttr(8, 0));
+  DrawMenuBar(tree);
+  WriteAt(24, 1, "F1 = Help ", ColorAttr(8, 0));
+  WriteAt(25, 1, "Alt-Q=Quit", ColorAttr(15, 2));
+  WriteAt(25, 70, "   F10=Menu", ColorAttr(15, 0));
+}
+
+void DrawMenuBar(const MenuTree& tree) {
+  SetAreaAttr(1, 1, 1, 80, ColorAttr(2, 2));
+  const int bars = BarEntryCount(tree);
+  for (int n = 1; n <= bars; ++n)
+    WriteAt(1, BarColumn(tree, n), BarItem(tree, n)->label, ColorAttr(15, 2));
+  WriteAt(1, 30, "Vinylary! Database v1.00b", ColorAttr(1, 2));
+  ShowStatus("Select an option using cursor keys & hit enter.");
+}
+
+MenuChoice RunMenu(const MenuTree& tree) {
+  DrawMenuBar(tree);
+  MenuChoice choice{1, 1};
+  MenuRun run(tree);
+  const int bars = run.bars();
+  if (bars > 0) run.Select(1, 1);
+
+  auto moveTo = [&](int n) {
+    run.Deselect(choice.menu);
+    choice.menu = static_cast<int16_t>(n);
+    const MenuItem* bar = BarItem(tree, n);
+    choice.item = static_cast<int16_t>(bar && CommandCount(*bar) > 0 ? 1 : 0);
+    run.Select(n, choice.item);
+  };
+  auto stepCommand = [&](int delta) {
+    const int count = run.commands();
+    if (count == 0) return;
+    run.Highlight(choice.menu, choice.item, false);
+    choice.item = static_cast<int16_t>((choice.item - 1 + delta + count) % count + 1);
+    run.Highlight(choice.menu, choice.item, true);
+  };
+
+  for (;;) {
+    int key = platform::ReadKey();
+    if (key == platform::key::kEnter) break;
+    if (key == platform::key::kEscape) {
+      choice.item = 0;
+      break;
+    }
+    if (key != 0) continue;
+    int scan = platform::ReadKey();
+    if (bars == 0) continue;
+    switch (scan) {
+      case platform::key::kRight: moveTo(choice.menu % bars + 1); break;
+      case platform::key::kLeft: moveTo((choice.menu + bars - 2) % bars + 1); break;
+      case platform::key::kDown: stepCommand(1); break;
+      case platform::key::kUp: stepCommand(-1); break;
+      default: break;
+    }
+  }
+
+  if (bars > 0) run.Deselect(choice.menu);
+  return choice;
+}
+
+int BarColumn(const MenuTree& tree, int n) {
+  int column = 3;
+  for (int i = 1; i < n; ++i) column += LabelLength(tree, i) + 3;
+  return column;
+}
+
+int BarEntryCount(const MenuTree& tree) {
+  if (!tree.top) return 0;
+  int n = 0;
+  while (n < kMenuSlots && !BarItem(tree, n + 1)->label.empty()) ++n;
+  return n;
+}
+
+int CommandCount(const MenuItem& item) {
+  if (!item.submenu) return 0;
+  return static_cast<int>(std::count_if(item.submenu->items.begin(), item.submenu->items.end(),
+                                        [](const MenuItem& i) { return !i.label.empty(); }));
+}
+
+}  // namespace ui

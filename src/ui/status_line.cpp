@@ -1,0 +1,77 @@
+#include "ui/status_line.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/machine.h"
+#include "ui/window_kit.h"
+
+namespace ui {
+
+namespace {
+
+constexpr uint8_t kBackgroundChar = 177;
+
+uint8_t DarkGrey() { return ColorAttr(8, 0); }
+
+// Puts an indicator's text back to the desktop pattern it was written over.
+void ShowIndicator(bool on, int col, const char* text, int cells) {
+  if (on)
+    WriteAt(23, col, text, DarkGrey());
+  else
+    FillArea(23, col, 1, cells, kBackgroundChar, DarkGrey());
+}
+
+}  // namespace
+
+void ShowCatalogModified(bool modified) { ShowIndicator(modified, 1, "Database Modified", 17); }
+
+void ShowMixModified(bool modified) { ShowIndicator(modified, 69, "Mix Modified", 12); }
+
+std::string FreeMemoryText(int64_t freeBytes) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%6.2f", static_cast<double>(freeBytes) / 1024.0);
+  return std::string(buf) + "K Free";
+}
+
+void ShowFreeMemory() {
+  int64_t bytes = platform::heap().FreeBytes();
+  double k = static_cast<double>(bytes) / 1024.0;
+  WriteAt(2, 69, FreeMemoryText(bytes), k < 25.0 ? ColorAttr(4, 0) : DarkGrey());
+}
+
+std::string ProgressText(long done, long total) {
+  double percent;
+  if (total <= 0)
+    // Nothing to do counts as all of it done; never divide by zero.
+    percent = done >= total ? 100.0 : 0.0;
+  else
+    percent = static_cast<double>(done) / static_cast<double>(total) * 100.0;
+  // Halves round away from zero, not to even as printf alone would.
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%3.0f", std::round(percent));
+  return std::string(buf) + "% Done";
+}
+
+void ShowProgress(long done, long total) { WriteAt(2, 1, ProgressText(done, total), DarkGrey()); }
+
+void DrawWindowDivider(int left, int top, int width, int foreground, int background) {
+  if (width < 2) return;
+  uint8_t attr = ColorAttr(foreground, background);
+  int row = top + 2;
+  FillArea(row, left + 1, 1, width - 2, 196, attr);
+  FillArea(row, left, 1, 1, 199, attr);
+  FillArea(row, left + width - 1, 1, 1, 182, attr);
+}
+
+void GotoInWindow(int originColumn, int originRow, int columnOffset, int rowOffset) {
+  platform::screen().GotoXY(originColumn + columnOffset, originRow + rowOffset);
+}
+
+char SpinnerChar(int index) {
+  static const char kSpinner[] = "/-\\|/-\\|";
+  int i = ((index - 1) % 8 + 8) % 8;
+  return kSpinner[i];
+}
+
+}  // namespace ui

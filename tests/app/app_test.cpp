@@ -1,0 +1,236 @@
+// Start-up, the main loop's key table, the menu commands and shutdown, on a
+// headless machine.
+#include <gtest/gtest.h>
+
+#include "app/app_state.h"
+#include "app/command_line.h"
+#include "app/main_loop.h"
+#include "app/menu_dispatcher.h"
+#include "app/startup.h"
+#include "catalog/records.h"
+#include "config/config_file.h"
+#include "config/program_config.h"
+#include "support/screen_test.h"
+#include "ui/window_kit.h"
+
+namespace {
+
+using platform::key::kAltQ;
+using platform::key::kLeft;
+
+class AppTest : public vytest::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    WriteFile(dir_ / "MENU.DAT", ReadFile(std::string(VY_SOURCE_DATA_DIR) + "/MENU.DAT"));
+  }
+  // Start-up through the start-up box, which takes one key.
+  void Start(const std::string& config = "DEFAULT") {
+    keys().Enter();
+    ASSERT_FALSE(app::StartUp(s, config));
+  }
+  void AddArtists(int n) {
+    catalog::ArtistRec** link = &s.firstArtist;
+    for (int i = 0; i < n; ++i) {
+      *link = catalog::NewArtist();
+      (*link)->name = "Artist " + std::to_string(i + 1);
+      link = &(*link)->next;
+    }
+    s.currentArtist = s.pageTopArtist = s.firstArtist;
+  }
+  AppState s;
+};
+
+TEST_F(AppTest, StartUpShowsTheBoxOnTheDesktop) {
+  // No key: the start-up box is still open when the keyboard runs dry.
+  EXPECT_THROW(app::StartUp(s, "DEFAULT"), platform::KeysExhausted);
+  EXPECT_NE(Dump().find("Vinylary! Version v1.00b"), std::string::npos);
+  EXPECT_EQ(TextAt(9, 36, 11), "Information");
+}
+
+TEST_F(AppTest, StartUpLeavesTheArtistWindowAndTheFixedRows) {
+  Start();
+  EXPECT_EQ(TextAt(1, 30, 25), "Vinylary! Database v1.00b");
+  EXPECT_EQ(TextAt(4, 11, 23), "Artist Selection Window");
+  EXPECT_EQ(TextAt(4, 53, 17), "December 21, 1995");
+  EXPECT_EQ(TextAt(2, 1, 9), "  0% Done");
+  EXPECT_EQ(TextAt(24, 1, 10), "F1 = Help ");
+  EXPECT_EQ(TextAt(25, 1, 10), "Alt-Q=Quit");
+  EXPECT_EQ(TextAt(25, 70, 11), "   F10=Menu");
+  EXPECT_EQ(Dump().find("Information"), std::string::npos);
+  EXPECT_EQ(s.windowMode, kArtistWindowMode);
+  EXPECT_EQ(s.mixFileName, "UNTITLED");
+  ASSERT_NE(s.mixTape, nullptr);
+  EXPECT_EQ(s.mixTape->sideMinutes, 45);
+  EXPECT_EQ(s.firstArtist, nullptr);
+  EXPECT_EQ(catalog::CountArtists(s.firstArtist), 0);
+  EXPECT_EQ(ui::CountFields(s.releaseForm), 58);
+  EXPECT_EQ(ui::CountFields(s.artistForm), 2);
+  EXPECT_EQ(ui::CountFields(s.mixForm), 9);
+  EXPECT_EQ(ui::CountFields(s.searchForm), 7);
+  EXPECT_EQ(s.lastUpdate, (platform::DateTime{1995, 12, 21, 0, 0, 0}));
+}
+
+TEST_F(AppTest, TheConfigurationNamedOnTheCommandLineIsRead) {
+  // A configuration written by the program itself, under another name.
+  config::SetDefaultConfig();
+  config::Config().backupCatalog = false;
+  config::Config().styleNames[0] = "Surf";
+  config::SaveConfig("X");
+  config::SetDefaultConfig();
+  Start("X");
+  EXPECT_FALSE(config::Config().backupCatalog);
+  EXPECT_EQ(config::Config().styleNames[0], "Surf");
+}
+
+TEST_F(AppTest, WithoutAConfigurationFileTheDefaultsHold) {
+  Start();
+  EXPECT_EQ(config::Config().styleCount, 11);
+  EXPECT_TRUE(config::Config().backupCatalog);
+  EXPECT_FALSE(config::Config().useSwapFile);
+}
+
+TEST_F(AppTest, QuitQuestionKeepsRunningOnNoAndEndsOnYes) {
+  Start();
+  std::string before = Dump();
+  keys().Ext(kAltQ).Enter();
+  app::HandleMainKey(s);
+  EXPECT_FALSE(s.quitRequested);
+  EXPECT_EQ(Dump(), before);
+  keys().Ext(kAltQ).Ext(kLeft).Enter();
+  app::RunMainLoop(s);
+  EXPECT_TRUE(s.quitRequested);
+}
+
+TEST_F(AppTest, KeysOfAnEmptyCatalogDoNothing) {
+  Start();
+  std::string before = Dump();
+  struct {
+    bool extended;
+    int code;
+  } cases[] = {{false, 13}, {false, 'a'}, {false, 10}, {true, 77}, {true, 75}, {true, 83},
+               {false, 27}, {true, 59}, {true, 81}, {true, 73}};
+  for (auto c : cases) {
+    if (c.extended)
+      keys().Ext(c.code);
+    else
+      keys().Char(c.code);
+    app::HandleMainKey(s);
+    EXPECT_EQ(s.firstArtist, nullptr) << c.code;
+    EXPECT_EQ(s.windowMode, kArtistWindowMode) << c.code;
+  }
+  // Only the cursor position may differ; the cells are as they were.
+  EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(AppTest, MenuCommandsInTheWrongWindowShowTheirMessages) {
+  Start();
+  struct {
+    int16_t mode;
+    ui::MenuChoice choice;
+    const char* line1;
+    const char* line2;
+  } cases[] = {
+      {kReleaseWindowMode, {3, 1}, "You must be in the Artist Window.", "Artists NOT Sorted."},
+      {kReleaseWindowMode, {3, 2}, "You must be in the Artist Window.", "Artists NOT Sorted."},
+      {kArtistWindowMode, {3, 3}, "You must be in the Releases Window.", "Releases NOT Sorted."},
+      {kArtistWindowMode, {3, 8}, "You must be in the Releases Window.", "Releases NOT Sorted."},
+      {kArtistWindowMode, {1, 7}, "The release to print a label for", "has not been defined."},
+  };
+  for (const auto& c : cases) {
+    s.windowMode = c.mode;
+    std::string before = Dump();
+    // No key for the box's wait: it is still open when the keyboard runs dry.
+    EXPECT_THROW(app::RunMenuCommand(s, false, c.choice), platform::KeysExhausted);
+    std::string l1 = c.line1, l2 = c.line2;
+    EXPECT_EQ(TextAt(12, 42 - static_cast<int>(l1.size() + 1) / 2, static_cast<int>(l1.size())), l1);
+    EXPECT_EQ(TextAt(13, 42 - static_cast<int>(l2.size() + 1) / 2, static_cast<int>(l2.size())), l2);
+    // Rebuild a clean screen for the next case.
+    ui::InitWindows();
+  }
+}
+
+TEST_F(AppTest, SearchFromANestedViewIsRefused) {
+  Start();
+  keys().Enter();
+  std::string before = Dump();
+  app::RunMenuCommand(s, true, {2, 1});
+  EXPECT_EQ(Dump(), before);
+  EXPECT_EQ(keys().Pending(), 0u);
+}
+
+TEST_F(AppTest, NewCatalogEmptiesItWithTodaysDate) {
+  Start();
+  AddArtists(20);
+  s.artistPage = 2;
+  s.lastUpdate = {1990, 1, 2, 3, 4, 5};
+  machine_.clock().Set({2001, 7, 4, 12, 0, 0});
+  app::RunMenuCommand(s, false, {1, 4});
+  EXPECT_EQ(s.firstArtist, nullptr);
+  EXPECT_EQ(s.currentArtist, nullptr);
+  EXPECT_EQ(s.pageTopArtist, nullptr);
+  EXPECT_EQ(s.artistPage, 1);
+  EXPECT_EQ(s.lastUpdate, (platform::DateTime{2001, 7, 4, 0, 0, 0}));
+  EXPECT_EQ(TextAt(4, 53, 12), "July 4, 2001");
+  EXPECT_EQ(TextAt(23, 1, 17), std::string(17, '\xB1'));
+}
+
+TEST_F(AppTest, EscapeInTheMenuChangesNothing) {
+  Start();
+  std::string before = Dump();
+  keys().Ext(platform::key::kRight).Escape();
+  app::DispatchMenuCommand(s, false);
+  EXPECT_EQ(TextAt(25, 70, 11), "   F10=Menu");
+  // The menu's own hint stays in the message area until the loop clears it.
+  EXPECT_EQ(Dump().substr(0, 24 * 81), before.substr(0, 24 * 81));
+  EXPECT_EQ(TextAt(25, 1, 11), "Alt-Q=Quit ");
+  EXPECT_EQ(TextAt(25, 64, 17), "         F10=Menu");
+  EXPECT_FALSE(s.quitRequested);
+}
+
+TEST_F(AppTest, QuitFromTheMenu) {
+  Start();
+  // File menu, last command, then Yes.
+  keys().Ext(platform::key::kUp).Enter().Ext(kLeft).Enter();
+  app::DispatchMenuCommand(s, false);
+  EXPECT_TRUE(s.quitRequested);
+}
+
+TEST_F(AppTest, ShutdownWritesTheExitScreen) {
+  Start();
+  AddArtists(3);
+  int64_t used = platform::heap().Used();
+  EXPECT_GT(used, 0);
+  app::ShutDown(s);
+  EXPECT_EQ(TextAt(1, 1, 40), "Vinylary!  Music Database System v1.00b ");
+  EXPECT_EQ(TextAt(2, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(AttrAt(1, 1), 7);
+  EXPECT_EQ(AttrAt(20, 40), 7);
+  EXPECT_EQ(s.firstArtist, nullptr);
+  EXPECT_EQ(screen().CursorRow(), 3);
+}
+
+TEST(CommandLineTest, ConfigNameAndHeap) {
+  struct {
+    std::vector<const char*> args;
+    std::string config;
+    int64_t heap;
+    bool error;
+  } cases[] = {
+      {{"vinylary"}, "DEFAULT", 640 * 1024, false},
+      {{"vinylary", "MINE"}, "MINE", 640 * 1024, false},
+      {{"vinylary", "MINE", "OTHER"}, "MINE", 640 * 1024, false},
+      {{"vinylary", "--heap=64"}, "DEFAULT", 64 * 1024, false},
+      {{"vinylary", "--heap=32", "C"}, "C", 32 * 1024, false},
+      {{"vinylary", "--heap=abc"}, "DEFAULT", 640 * 1024, true},
+      {{"vinylary", "--heap=0"}, "DEFAULT", 640 * 1024, true},
+  };
+  for (const auto& c : cases) {
+    app::CommandLine cl = app::ParseCommandLine(static_cast<int>(c.args.size()), c.args.data());
+    EXPECT_EQ(cl.configName, c.config);
+    EXPECT_EQ(cl.heapBytes, c.heap);
+    EXPECT_EQ(!cl.error.empty(), c.error);
+  }
+}
+
+}  // namespace

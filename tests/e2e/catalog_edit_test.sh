@@ -1,0 +1,49 @@
+# Open DEMO.VYD through the menu on a real terminal, edit an artist's name, save the
+# catalog under a new name, and find the change in the file on disk.
+. "$(dirname "$0")/lib.sh"
+
+cp "$SRC/data/DEMO.VYD" "$WORK/"
+first=$(head -n 1 "$WORK/DEMO.VYD" | tr -d '\r')
+start
+wait_for "Vinylary! Version v1.00b"
+keys Enter
+# File menu, second command: open a catalog.
+keys F10
+keys Down
+keys Enter
+wait_for "Open Music Database File"
+keys -l DEMO
+keys Enter
+wait_for "$first"
+expect_row 7 11 "${first:0:20}"
+
+# Typing on the name cell starts the editor with that letter in front of the old name.
+keys -l Z
+wait_for "Hit Enter when done editing"
+keys Enter
+wait_for "Z${first:0:20}"
+row 23 | grep -qF "Database Modified" || fail "no Database Modified marker"
+
+# File menu, third command: save under a new name.
+keys F10
+keys Down
+keys Down
+keys Enter
+wait_for "Save Music Database File"
+keys End
+keys BSpace BSpace BSpace BSpace
+keys -l NEWCAT
+keys Enter
+for _ in $(seq 1 50); do [ -f "$WORK/NEWCAT.VYD" ] && break; sleep 0.1; done
+[ -f "$WORK/NEWCAT.VYD" ] || fail "NEWCAT.VYD was not written"
+sleep 0.5
+got=$(head -n 1 "$WORK/NEWCAT.VYD")
+[ "$got" = "Z${first}"$'\r' ] || fail "first line of NEWCAT.VYD is '$got'"
+cmp -s <(tail -n +2 "$WORK/NEWCAT.VYD") <(tail -n +2 "$WORK/DEMO.VYD") || fail "the rest of the catalog changed"
+row 23 | grep -qF "Database Modified" && fail "the marker stayed on after saving"
+
+keys M-q
+keys Left
+keys Enter
+wait_exit
+echo PASS

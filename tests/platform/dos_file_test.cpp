@@ -1,0 +1,495 @@
+#include "platform/dos_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/screen_test.h"
+
+namespace fs = std::filesystem;
+namespace dos = platform::dos;
+
+namespace {
+
+class DosFileTest : public vytest::TempDirTest {
+ protected:
+  void TearDown() override {
+    dos::InjectWriteFailureAfter(-1);
+    vytest::TempDirTest::TearDown();
+  }
+
+  // Names in a directory exactly as stored, sorted.
+  static std::vector<std::string> Names(const fs::path& dir = ".") {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  static std::vector<std::string> ReadAll(const std::string& dosPath) {
+    dos::TextReader r;
+    EXPECT_EQ(r.Open(dosPath), 0) << dosPath;
+    std::vector<std::string> lines;
+    std::string line;
+    while (r.ReadLine(line)) lines.push_back(line);
+    EXPECT_TRUE(line.empty());
+    EXPECT_TRUE(r.AtEof());
+    EXPECT_EQ(r.Error(), 0);
+    return lines;
+  }
+
+  static int WriteLines(const std::string& dosPath, const std::vector<std::string>& lines) {
+    dos::TextWriter w;
+    int rc = w.Create(dosPath);
+    if (rc != 0) return rc;
+    for (const auto& l : lines) w.WriteLine(l);
+    return w.Commit();
+  }
+
+  static mode_t ModeOf(const fs::path& p) {
+    struct stat st;
+    EXPECT_EQ(stat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 07777;
+  }
+};
+
+using Lines = std::vector<std::string>;
+
+TEST(DosErrorTest, TextsAndErrnoMapping) {
+  EXPECT_EQ(dos::ErrorText(2), "file not found");
+  EXPECT_EQ(dos::ErrorText(3), "path not found");
+  EXPECT_EQ(dos::ErrorText(4), "too many open files");
+  EXPECT_EQ(dos::ErrorText(5), "access denied");
+  EXPECT_EQ(dos::ErrorText(8), "not enough memory");
+  EXPECT_EQ(dos::ErrorText(100), "disk read error");
+  EXPECT_EQ(dos::ErrorText(101), "disk write error");
+  EXPECT_EQ(dos::ErrorText(17), "error 17");
+
+  const struct {
+    int err, code;
+  } cases[] = {
+      {ENOENT, 2}, {ENOTDIR, 3}, {EACCES, 5}, {EPERM, 5},   {EROFS, 5},  {EMFILE, 4},
+      {ENFILE, 4}, {ENOMEM, 8},  {ENOSPC, 101}, {EIO, 101}, {EFBIG, 101}, {EISDIR, 5},
+      {EBUSY, 5},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dos::FromErrno(c.err), c.code) << "errno " << c.err;
+}
+
+TEST_F(DosFileTest, HostPathMatchesExistingNamesWhateverTheirCase) {
+  fs::create_directories("Data/Sub");
+  WriteFile("demo.VYD", "x");
+  WriteFile("Data/Sub/file.txt", "x");
+  WriteFile("both.txt", "lower");
+  WriteFile("BOTH.TXT", "upper");
+  const std::string abs = dir_.string();
+  std::string absDos = "C:" + abs;
+  std::replace(absDos.begin(), absDos.end(), '/', '\\');
+
+  const struct {
+    std::string dos, host;
+  } cases[] = {
+      {"DEMO.VYD", "demo.VYD"},
+      {"demo.vyd", "demo.VYD"},
+      {".\\DEMO.VYD", "./demo.VYD"},
+      {"./demo.vyd", "./demo.VYD"},
+      {"C:DEMO.VYD", "demo.VYD"},
+      {"c:.\\Demo.Vyd", "./demo.VYD"},
+      {"DATA\\SUB\\FILE.TXT", "Data/Sub/file.txt"},
+      {"data\\\\sub\\\\FILE.TXT", "Data/Sub/file.txt"},
+      {"data/sub/File.Txt", "Data/Sub/file.txt"},
+      {"DATA\\SUB\\..\\..\\DEMO.VYD", "Data/Sub/../../demo.VYD"},
+      {"data\\new.vyd", "Data/NEW.VYD"},
+      {"new.vyd", "NEW.VYD"},
+      {"missing\\sub\\new.vyd", "missing/sub/NEW.VYD"},
+      {"DATA\\", "Data/"},
+      {"newdir\\", "NEWDIR/"},
+      {".", "."},
+      {"..", ".."},
+      {"C:", "."},
+      {"BOTH.TXT", "BOTH.TXT"},  // an exact name wins over a case match
+      {"both.txt", "both.txt"},
+      {abs + "/DEMO.VYD", abs + "/demo.VYD"},
+      {absDos + "\\data\\Sub\\FILE.txt", abs + "/Data/Sub/file.txt"},
+      {abs + "/x.vyd", abs + "/X.VYD"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dos::HostPath(c.dos), c.host) << c.dos;
+
+  // Neither exact: one of the two, consistently.
+  std::string mixed = dos::HostPath("Both.Txt");
+  EXPECT_TRUE(mixed == "both.txt" || mixed == "BOTH.TXT") << mixed;
+}
+
+TEST_F(DosFileTest, AnySpellingOpensTheFile) {
+  fs::create_directory("db");
+  WriteFile("db/demo.VYD", "one\r\ntwo\r\n");
+  for (const char* name : {"db\\demo.VYD", "DB\\DEMO.VYD", "db\\demo.vyd", "Db\\Demo.Vyd",
+                           ".\\db\\DEMO.VYD", "./DB/demo.vyd", "C:db\\\\DEMO.VYD", "db\\.\\DEMO.VYD"}) {
+    EXPECT_TRUE(dos::Exists(name)) << name;
+    EXPECT_EQ(ReadAll(name), (Lines{"one", "two"})) << name;
+  }
+  EXPECT_TRUE(dos::DirectoryExists("DB"));
+  EXPECT_TRUE(dos::DirectoryExists(".\\Db\\"));
+  EXPECT_FALSE(dos::DirectoryExists("db\\DEMO.VYD"));
+  EXPECT_FALSE(dos::Exists("DB"));  // a directory is not a file
+  EXPECT_FALSE(dos::Exists("db\\OTHER.VYD"));
+  EXPECT_FALSE(dos::DirectoryExists("nodir"));
+}
+
+TEST_F(DosFileTest, WrittenLinesReadBackTheSame) {
+  const Lines lines = {"Artist", "", "  two blanks  ", "", "caf\x82 \xB3 box", "last"};
+  ASSERT_EQ(WriteLines("out.txt", lines), 0);
+  EXPECT_EQ(ReadFile("OUT.TXT"),
+            "Artist\r\n\r\n  two blanks  \r\n\r\ncaf\x82 \xB3 box\r\nlast\r\n");
+  EXPECT_EQ(ReadAll("out.txt"), lines);
+}
+
+TEST_F(DosFileTest, ReaderLineEnds) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      {"empty file", "", {}},
+      {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+      {"LF only", "a\nb\n", {"a", "b"}},
+      {"mixed", "a\r\nb\nc\r\n", {"a", "b", "c"}},
+      {"empty lines", "\r\n\r\nx\r\n\r\n", {"", "", "x", ""}},
+      {"last line without end", "a\r\nlast", {"a", "last"}},
+      {"lone CR kept", "a\rb\r\nc\n", {"a\rb", "c"}},
+      {"CR CR LF", "a\r\r\n", {"a\r"}},
+      {"CR cut short at the end", "a\r\nb\r", {"a", "b"}},
+      {"char 26 ends the file", "a\r\nb\r\n\x1agarbage\r\nmore\r\n", {"a", "b"}},
+      {"char 26 inside a line", "a\r\nbc\x1a" "d\r\n", {"a", "bc"}},
+      {"char 26 first", "\x1a" "a\r\n", {}},
+      {"NUL bytes kept", std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},
+  };
+  for (const auto& c : cases) {
+    WriteFile("T.TXT", c.bytes);
+    dos::TextReader r;
+    ASSERT_EQ(r.Open("t.txt"), 0);
+    Lines got;
+    std::string line;
+    for (;;) {
+      bool atEof = r.AtEof();
+      bool read = r.ReadLine(line);
+      EXPECT_EQ(atEof, !read) << c.what << " after " << got.size() << " lines";
+      if (!read) break;
+      got.push_back(line);
+    }
+    EXPECT_EQ(got, c.lines) << c.what;
+    EXPECT_TRUE(r.AtEof()) << c.what;
+    EXPECT_FALSE(r.ReadLine(line)) << c.what;
+    EXPECT_EQ(line, "") << c.what;
+  }
+}
+
+TEST_F(DosFileTest, ReaderTakesLongLinesWhole) {
+  std::string longLine(100000, 'x');
+  WriteFile("LONG.TXT", longLine + "\r\nshort");
+  EXPECT_EQ(ReadAll("long.txt"), (Lines{longLine, "short"}));
+}
+
+TEST_F(DosFileTest, OpenErrors) {
+  fs::create_directory("dir");
+  dos::TextReader r;
+  EXPECT_EQ(r.Open("NOFILE.TXT"), 2);
+  EXPECT_FALSE(r.IsOpen());
+  EXPECT_EQ(r.Open("nodir\\FILE.TXT"), 3);
+  EXPECT_EQ(r.Open("dir"), 5);
+  EXPECT_FALSE(r.IsOpen());
+  std::string line;
+  EXPECT_FALSE(r.ReadLine(line));
+  EXPECT_TRUE(r.AtEof());
+}
+
+TEST_F(DosFileTest, NewFilesAreUpperCaseAndExistingOnesReplacedInPlace) {
+  fs::create_directory("Mix");
+  ASSERT_EQ(WriteLines("mix\\tape.vyt", {"new"}), 0);
+  EXPECT_EQ(Names("Mix"), (Lines{"TAPE.VYT"}));
+
+  WriteFile("old.vyd", "old contents\r\n");
+  ASSERT_EQ(WriteLines("OLD.VYD", {"replaced"}), 0);
+  EXPECT_EQ(Names(), (Lines{"Mix", "old.vyd"}));
+  EXPECT_EQ(ReadFile("old.vyd"), "replaced\r\n");
+}
+
+TEST_F(DosFileTest, TempFileIsHiddenBesideTheTargetUntilCommit) {
+  fs::create_directory("sub");
+  WriteFile("sub/CAT.VYD", "old\r\n");
+  dos::TextWriter w;
+  ASSERT_EQ(w.Create("SUB\\cat.vyd"), 0);
+  EXPECT_EQ(w.TargetHostPath(), "sub/CAT.VYD");
+  EXPECT_TRUE(w.WriteLine("new"));
+  Lines names = Names("sub");
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0].rfind(".VYTMP-", 0), 0u) << names[0];
+  EXPECT_EQ(names[1], "CAT.VYD");
+  EXPECT_EQ(ReadFile("sub/CAT.VYD"), "old\r\n");
+  EXPECT_EQ(w.Commit(), 0);
+  EXPECT_FALSE(w.IsOpen());
+  EXPECT_EQ(Names("sub"), (Lines{"CAT.VYD"}));
+  EXPECT_EQ(ReadFile("sub/CAT.VYD"), "new\r\n");
+}
+
+TEST_F(DosFileTest, UncommittedWritesLeaveTheTargetUntouched) {
+  WriteFile("KEEP.VYD", "keep\r\n");
+  {
+    dos::TextWriter w;
+    ASSERT_EQ(w.Create("keep.vyd"), 0);
+    w.WriteLine("lost");
+  }  // destroyed without Commit
+  {
+    dos::TextWriter w;
+    ASSERT_EQ(w.Create("NEVER.VYD"), 0);
+    w.WriteLine("lost");
+    w.Abandon();
+    EXPECT_FALSE(w.IsOpen());
+    EXPECT_NE(w.Commit(), 0);
+  }
+  EXPECT_EQ(Names(), (Lines{"KEEP.VYD"}));
+  EXPECT_EQ(ReadFile("KEEP.VYD"), "keep\r\n");
+}
+
+TEST_F(DosFileTest, FailedWriteKeepsTheOldFileByteForByte) {
+  std::string old;
+  for (int i = 0; i < 200; ++i) old += "old line " + std::to_string(i) + "\r\n";
+  old += "\x1a";
+  WriteFile("cat.vyd", old);
+
+  Lines lines;
+  for (int i = 0; i < 400; ++i) lines.push_back("new line " + std::to_string(i));
+  // Half of what the lines take (each line plus CR LF).
+  long long total = 0;
+  for (const auto& l : lines) total += static_cast<long long>(l.size()) + 2;
+
+  dos::TextWriter w;
+  ASSERT_EQ(w.Create("CAT.VYD"), 0);
+  dos::InjectWriteFailureAfter(total / 2);
+  int okLines = 0;
+  for (const auto& l : lines)
+    if (w.WriteLine(l)) ++okLines;
+  EXPECT_GT(okLines, 0);
+  EXPECT_LT(okLines, 400);
+  EXPECT_TRUE(w.Failed());
+  EXPECT_EQ(w.Error(), 101);
+  EXPECT_FALSE(w.Write("x"));  // stays failed
+  EXPECT_EQ(w.Commit(), 101);
+  EXPECT_EQ(Names(), (Lines{"cat.vyd"}));
+  EXPECT_EQ(ReadFile("cat.vyd"), old);
+
+  // The budget counts over all writers and stays spent until reset.
+  EXPECT_EQ(WriteLines("OTHER.TXT", {"x"}), 101);
+  EXPECT_EQ(Names(), (Lines{"cat.vyd"}));
+  dos::InjectWriteFailureAfter(-1);
+  EXPECT_EQ(WriteLines("OTHER.TXT", {"x"}), 0);
+}
+
+TEST_F(DosFileTest, WriteBudgetIsExact) {
+  dos::InjectWriteFailureAfter(10);
+  dos::TextWriter a, b;
+  ASSERT_EQ(a.Create("A.TXT"), 0);
+  ASSERT_EQ(b.Create("B.TXT"), 0);
+  EXPECT_TRUE(a.WriteLine("1234"));  // 6 bytes
+  EXPECT_TRUE(b.Write("abcd"));      // 10 bytes in all
+  EXPECT_FALSE(b.Write("e"));
+  EXPECT_FALSE(a.Write("5"));
+  EXPECT_EQ(a.Commit(), 101);
+  EXPECT_EQ(b.Commit(), 101);
+  EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(DosFileTest, CreateErrors) {
+  fs::create_directory("ISDIR");
+  WriteFile("plain", "x");
+  dos::TextWriter w;
+  EXPECT_EQ(w.Create("nodir\\X.TXT"), 3);
+  EXPECT_EQ(w.Error(), 3);
+  EXPECT_FALSE(w.IsOpen());
+  EXPECT_EQ(w.Create("plain\\X.TXT"), 3);
+  EXPECT_EQ(w.Create("isdir"), 5);
+  EXPECT_FALSE(w.Write("x"));
+  EXPECT_EQ(Names(), (Lines{"ISDIR", "plain"}));
+}
+
+TEST_F(DosFileTest, ReadOnlyPlacesAreAccessDenied) {
+  if (geteuid() == 0) GTEST_SKIP() << "root ignores permission bits";
+  fs::create_directory("ro");
+  WriteFile("ro/OLD.TXT", "old");
+  WriteFile("LOCKED.TXT", "locked");
+  chmod("LOCKED.TXT", 0444);
+  chmod("ro", 0555);
+  dos::TextWriter w;
+  EXPECT_EQ(w.Create("ro\\NEW.TXT"), 5);
+  EXPECT_EQ(w.Create("ro\\OLD.TXT"), 5);
+  EXPECT_EQ(w.Create("locked.txt"), 5);
+  EXPECT_EQ(dos::Remove("ro\\OLD.TXT"), 5);
+  chmod("ro", 0755);
+  EXPECT_EQ(Names("ro"), (Lines{"OLD.TXT"}));
+  EXPECT_EQ(ReadFile("LOCKED.TXT"), "locked");
+}
+
+TEST_F(DosFileTest, CommitThatCannotRenameRemovesTheTemp) {
+  dos::TextWriter w;
+  ASSERT_EQ(w.Create("TARGET"), 0);
+  EXPECT_TRUE(w.WriteLine("x"));
+  // Something else takes the name meanwhile: a directory that is not empty.
+  fs::create_directories("TARGET/inside");
+  EXPECT_EQ(w.Commit(), 5);
+  EXPECT_EQ(Names(), (Lines{"TARGET"}));
+  EXPECT_TRUE(fs::is_directory("TARGET/inside"));
+}
+
+TEST_F(DosFileTest, PermissionsOfWrittenFiles) {
+  mode_t oldMask = umask(022);
+  EXPECT_EQ(WriteLines("NEW.TXT", {"x"}), 0);
+  EXPECT_EQ(ModeOf("NEW.TXT"), 0644u);
+  umask(027);
+  EXPECT_EQ(WriteLines("NEW2.TXT", {"x"}), 0);
+  EXPECT_EQ(ModeOf("NEW2.TXT"), 0640u);
+  umask(oldMask);
+
+  WriteFile("kept.txt", "x");
+  chmod("kept.txt", 0604);
+  EXPECT_EQ(WriteLines("KEPT.TXT", {"y"}), 0);
+  EXPECT_EQ(ModeOf("kept.txt"), 0604u);
+}
+
+TEST_F(DosFileTest, WritingThroughALinkReplacesTheLinkedFile) {
+  fs::create_directory("real");
+  WriteFile("real/CAT.VYD", "old");
+  fs::create_symlink("real/CAT.VYD", "LINK.VYD");
+  ASSERT_EQ(WriteLines("link.vyd", {"new"}), 0);
+  EXPECT_TRUE(fs::is_symlink("LINK.VYD"));
+  EXPECT_EQ(ReadFile("real/CAT.VYD"), "new\r\n");
+  EXPECT_EQ(Names("real"), (Lines{"CAT.VYD"}));
+}
+
+TEST_F(DosFileTest, MatchPatternFollowsDos) {
+  const struct {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {"*.VYD", "DEMO.VYD", true},    {"*.VYD", "demo.vyd", true},
+      {"*.vyd", "Demo.Vyd", true},    {"*.VYD", "DEMO.VYB", false},
+      {"*.VYD", "DEMO", false},       {"*.VYD", "DEMO.VYD.BAK", false},
+      {"*.VYD", "a.b.VYD", true},     {"*", "DEMO.VYD", true},
+      {"*", "README", true},          {"*.*", "README", true},
+      {"*.*", "DEMO.VYD", true},      {"*.", "README", true},
+      {"*.", "DEMO.VYD", false},      {"DEMO.*", "DEMO", true},
+      {"DEMO.*", "DEMO.VYT", true},   {"DEMO.*", "DEMOS.VYT", false},
+      {"D?MO.VYD", "DEMO.VYD", true}, {"D?MO.VYD", "DMO.VYD", false},
+      {"VYSWP?.SWP", "VYSWP3.SWP", true}, {"VYSWP?.SWP", "VYSWP12.SWP", false},
+      {"DEMO???.VYD", "DEMO.VYD", true},  // trailing ? may match nothing
+      {"?.VY?", "A.VYD", true},       {"*.V*", "X.VYT", true},
+      {"D*O.VYD", "DEMO.VYD", true},  {"D*X.VYD", "DEMO.VYD", false},
+      {"DEMO.VYD", "demo.vyd", true}, {"DEMO.VYD", "DEMO.VYDX", false},
+      {"DEMO", "DEMO", true},         {"DEMO", "DEMO.VYD", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(dos::MatchPattern(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+}
+
+TEST_F(DosFileTest, FindFilesByPattern) {
+  fs::create_directories("db/Sub");
+  for (const char* n : {"db/DEMO.VYD", "db/other.vyd", "db/readme", "db/x.vyt", "db/DEMO.VYB"})
+    WriteFile(n, "x");
+  fs::create_directory("db/OLD.VYD");  // a directory that matches too
+
+  auto find = [](const std::string& pattern) {
+    std::vector<std::string> out;
+    for (const auto& e : dos::FindFiles(pattern)) out.push_back(e.name + (e.directory ? "/" : ""));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(find("db\\*.VYD"), (Lines{"DEMO.VYD", "OLD.VYD/", "other.vyd"}));
+  EXPECT_EQ(find("DB\\*.vyd"), (Lines{"DEMO.VYD", "OLD.VYD/", "other.vyd"}));
+  EXPECT_EQ(find(".\\Db\\\\demo.*"), (Lines{"DEMO.VYB", "DEMO.VYD"}));
+  EXPECT_EQ(find("db\\*"),
+            (Lines{"DEMO.VYB", "DEMO.VYD", "OLD.VYD/", "Sub/", "other.vyd", "readme", "x.vyt"}));
+  EXPECT_EQ(find("db\\*.*"), find("db\\*"));
+  EXPECT_EQ(find("db\\*."), (Lines{"Sub/", "readme"}));
+  EXPECT_EQ(find("db\\?.VYT"), (Lines{"x.vyt"}));
+  EXPECT_EQ(find("*"), (Lines{"db/"}));
+  EXPECT_EQ(find("C:db\\README"), (Lines{"readme"}));
+  EXPECT_TRUE(find("db\\*.VYC").empty());
+  EXPECT_TRUE(find("nodir\\*.VYD").empty());
+  EXPECT_TRUE(find("db\\readme\\*").empty());
+
+  // Order is the file system's: the same as a plain directory read.
+  std::vector<std::string> all;
+  for (const auto& e : dos::FindFiles("db\\*")) all.push_back(e.name);
+  std::vector<std::string> listed;
+  for (const auto& e : fs::directory_iterator("db")) listed.push_back(e.path().filename().string());
+  EXPECT_EQ(all, listed);
+}
+
+TEST_F(DosFileTest, RemoveAndRename) {
+  fs::create_directory("dir");
+  WriteFile("a.txt", "A");
+  WriteFile("B.TXT", "B");
+
+  EXPECT_EQ(dos::Remove("NOFILE.TXT"), 2);
+  EXPECT_EQ(dos::Remove("nodir\\A.TXT"), 3);
+  EXPECT_EQ(dos::Remove("dir"), 5);
+  EXPECT_EQ(dos::Rename("NOFILE.TXT", "C.TXT"), 2);
+  EXPECT_EQ(dos::Rename("nodir\\A.TXT", "C.TXT"), 3);
+  EXPECT_EQ(dos::Rename("A.TXT", "nodir\\C.TXT"), 3);
+  EXPECT_EQ(dos::Rename("A.TXT", "b.txt"), 5);  // the target exists
+  EXPECT_EQ(dos::Rename("A.TXT", "a.TXT"), 5);  // so does any spelling of itself
+  EXPECT_EQ(Names(), (Lines{"B.TXT", "a.txt", "dir"}));
+  EXPECT_EQ(ReadFile("B.TXT"), "B");
+
+  EXPECT_EQ(dos::Rename("A.TXT", "DIR\\c.txt"), 0);
+  EXPECT_EQ(Names("dir"), (Lines{"C.TXT"}));
+  EXPECT_EQ(ReadFile("dir/C.TXT"), "A");
+  EXPECT_EQ(dos::Remove("Dir\\C.txt"), 0);
+  EXPECT_EQ(dos::Remove("b.txt"), 0);
+  EXPECT_EQ(Names(), (Lines{"dir"}));
+  EXPECT_TRUE(Names("dir").empty());
+}
+
+TEST_F(DosFileTest, CopyFileIsBinaryExactAndSafe) {
+  std::string bytes;
+  for (int round = 0; round < 300; ++round)
+    for (int c = 0; c < 256; ++c) bytes.push_back(static_cast<char>(c));
+  WriteFile("src.bin", bytes);
+  EXPECT_EQ(dos::CopyFile("SRC.BIN", "copy.bin"), 0);
+  EXPECT_EQ(ReadFile("COPY.BIN"), bytes);
+
+  WriteFile("backup.vyb", "previous backup");
+  dos::InjectWriteFailureAfter(1000);
+  EXPECT_EQ(dos::CopyFile("src.bin", "BACKUP.VYB"), 101);
+  dos::InjectWriteFailureAfter(-1);
+  EXPECT_EQ(ReadFile("backup.vyb"), "previous backup");
+  EXPECT_EQ(Names(), (Lines{"COPY.BIN", "backup.vyb", "src.bin"}));
+
+  EXPECT_EQ(dos::CopyFile("NOFILE", "X"), 2);
+  EXPECT_EQ(dos::CopyFile("nodir\\X", "X"), 3);
+  EXPECT_EQ(dos::CopyFile("src.bin", "nodir\\X"), 3);
+  EXPECT_EQ(Names(), (Lines{"COPY.BIN", "backup.vyb", "src.bin"}));
+}
+
+TEST_F(DosFileTest, FileTimeAndCurrentDirectory) {
+  WriteFile("stamp.vyd", "x");
+  const long long when = 819541800;  // December 21, 1995, around half past ten UTC
+  struct timeval tv[2] = {{static_cast<time_t>(when), 0}, {static_cast<time_t>(when), 0}};
+  ASSERT_EQ(utimes("stamp.vyd", tv), 0);
+  platform::DateTime t;
+  ASSERT_TRUE(dos::FileTime("STAMP.VYD", t));
+  EXPECT_EQ(t, platform::FromUnixTime(when));
+  EXPECT_EQ(t.year, 1995);
+  EXPECT_FALSE(dos::FileTime("NOFILE.VYD", t));
+
+  EXPECT_EQ(fs::path(dos::CurrentDirectory()), fs::current_path());
+  EXPECT_TRUE(fs::equivalent(dos::CurrentDirectory(), dir_));
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/screen_test.h"
+
+namespace {
+
+TEST(Cp437, EveryCodeHasAPrintableGlyph) {
+  for (int c = 0; c < 256; ++c) {
+    char32_t u = platform::Cp437ToUnicode(static_cast<uint8_t>(c));
+    EXPECT_GE(u, U' ') << c;
+    EXPECT_FALSE(u >= 0x7F && u < 0xA0) << c;  // no C1 control either
+  }
+  EXPECT_EQ(platform::Cp437ToUnicode(0), U' ');
+  EXPECT_EQ(platform::Cp437ToUnicode(1), U'\u263A');
+  EXPECT_EQ(platform::Cp437ToUnicode(127), U'\u2302');
+  EXPECT_EQ(platform::Cp437ToUnicode(201), U'\u2554');
+  EXPECT_EQ(platform::Cp437ToUnicode(0xFE), U'\u25A0');
+}
+
+TEST(Cp437, GoesBackForEveryHighCode) {
+  for (int c = 0x80; c < 0x100; ++c)
+    EXPECT_EQ(platform::UnicodeToCp437(platform::Cp437ToUnicode(static_cast<uint8_t>(c))), c) << c;
+  for (int c = 0x20; c < 0x7F; ++c) EXPECT_EQ(platform::UnicodeToCp437(static_cast<char32_t>(c)), c);
+  EXPECT_EQ(platform::UnicodeToCp437(U'\n'), -1);
+  EXPECT_EQ(platform::UnicodeToCp437(U'\u20AC'), -1);
+}
+
+TEST(Cp437, TextToUtf8) {
+  EXPECT_EQ(platform::Cp437ToUtf8("Caf\x82 \xc9\xcd\xbb"), "Caf\xc3\xa9 \xe2\x95\x94\xe2\x95\x90\xe2\x95\x97");
+  EXPECT_EQ(platform::Cp437ToUtf8(std::string("\0\x01", 2)), " \xe2\x98\xba");
+}
+
+class TerminalExitTest : public vytest::TempDirTest {
+ protected:
+  // Runs f with standard output going to a file and returns what it wrote.
+  template <class F>
+  std::string Stdout(F f) {
+    std::fflush(stdout);
+    int out = open((dir_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int saved = dup(1);
+    dup2(out, 1);
+    f();
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    close(out);
+    return ReadFile(dir_ / "stdout");
+  }
+};
+
+// The exit screen stays on the normal screen: the rows up to the cursor,
+// trailing blanks cut, in UTF-8; the fresh line the cursor sits on is not
+// printed.
+TEST_F(TerminalExitTest, ShutdownKeepsTheTextUpToTheCursor) {
+  screen().SetTextAttr(0x07);
+  screen().ClrScr();
+  screen().WriteLn("Vinylary! v1.00b   ");
+  screen().WriteLn();
+  screen().WriteLn("Caf\x82 \xcd\xcd");
+  screen().Put(20, 1, 'X', 0x07);  // below the cursor: not part of the exit screen
+  std::string text = Stdout([] { platform::ShutdownTerminal(true); });
+  EXPECT_EQ(text, "Vinylary! v1.00b\n\nCaf\xc3\xa9 \xe2\x95\x90\xe2\x95\x90\n");
+}
+
+TEST_F(TerminalExitTest, ShutdownWithoutTextPrintsNothing) {
+  screen().WriteLn("gone");
+  EXPECT_EQ(Stdout([] { platform::ShutdownTerminal(false); }), "");
+}
+
+// The I/O error exit works with or without a terminal: one line, and the DOS
+// error code as the exit code.
+TEST_F(TerminalExitTest, IoErrorExitWritesOneLineAndExitsWithTheCode) {
+  const std::string file = (dir_ / "stdout").string();
+  EXPECT_EXIT(
+      {
+        int out = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        platform::IoErrorExit(2, "opening", "MENU.DAT");
+      },
+      ::testing::ExitedWithCode(2), "");
+  EXPECT_EQ(ReadFile(file), "I/O error 2 opening MENU.DAT: file not found\n");
+  EXPECT_EXIT(
+      {
+        int out = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        platform::IoErrorExit(100, "reading", "VYSWP0.SWP");
+      },
+      ::testing::ExitedWithCode(100), "");
+  EXPECT_EQ(ReadFile(file), "I/O error 100 reading VYSWP0.SWP: disk read error\n");
+}
+
+// Without a terminal there is no terminal machine.
+TEST(TerminalMachine, RefusesWhenStdinIsNoTerminal) {
+  std::fflush(stdout);
+  int devnull = open("/dev/null", O_RDONLY);
+  int saved = dup(0);
+  dup2(devnull, 0);
+  EXPECT_FALSE(platform::InstallTerminalMachine(640 * 1024));
+  dup2(saved, 0);
+  close(saved);
+  close(devnull);
+}
+
+}  // namespace
