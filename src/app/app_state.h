@@ -23,6 +23,12 @@ enum WindowMode : int16_t {
 constexpr int kArtistsPerPage = 14;
 
 struct AppState {
+  AppState() = default;
+  // Releases whatever the run still holds: the catalog and the mix tape.
+  ~AppState();
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
+
   ui::MenuTree menuTree;
   catalog::ArtistRec* firstArtist = nullptr;
   catalog::ArtistRec* pageTopArtist = nullptr;

@@ -14,6 +14,11 @@ constexpr uint8_t kEsc = 0x1B;
 constexpr size_t kMaxSequence = 40;
 
 bool IsAlnum(int c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool AllDigits(const std::string& s, size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
 bool IsContinuation(uint8_t b) { return (b & 0xC0) == 0x80; }
 
 // Length of the UTF-8 sequence a lead byte starts, 0 when it starts none.
@@ -166,6 +171,10 @@ void KeyDecoder::DecodeCsi(const std::string& params, char final) {
       if (p.count >= 1 && p.present[0]) EmitModified(p.Get(0, 0), p.Get(1, 1));
       return;
     case 'Z': EmitExt(15); return;  // Shift-Tab
+    case 'R':
+      // F3 with modifiers is CSI 1;m R; anything else is a cursor report.
+      if (p.Get(0, 1) == 1) EmitExt(key::FunctionKey(3));
+      return;
     default:
       if (int scan = LetterKeyScan(final)) EmitExt(scan);
       return;
@@ -173,7 +182,7 @@ void KeyDecoder::DecodeCsi(const std::string& params, char final) {
 }
 
 // Decodes what SS3 (ESC O) introduces: cursor and F1-F4 keys, and the keypad
-// in application mode; 0 when the byte is none of those.
+// in application mode; false when the byte is none of those.
 bool KeyDecoder::DecodeSs3(char final) {
   if (int scan = LetterKeyScan(final); scan && final >= 'A' && final <= 'Z') {
     EmitExt(scan);
@@ -237,7 +246,7 @@ void KeyDecoder::TryDecode(bool final) {
         bool done = false, broken = false;
         while (i < held_.size()) {
           uint8_t x = static_cast<uint8_t>(held_[i]);
-          if (x == '$' && i > 2) {  // rxvt's Shift form ends in '$'
+          if (x == '$' && i > 2 && AllDigits(held_, 2, i)) {  // rxvt's Shift-key form ends in '$'
             done = true;
             break;
           }

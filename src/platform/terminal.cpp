@@ -307,8 +307,7 @@ class TerminalDisplay : public Display {
     reset_prog_mode();
     g_active = true;
     if (g_otherKeys) WriteAll(kOtherKeysOn, std::strlen(kOtherKeysOn));
-    g_resized = 1;  // the size may have changed while the terminal was away
-    TakeNewSize();
+    TakeNewSize();  // the size may have changed while the terminal was away
     Flush();
   }
 

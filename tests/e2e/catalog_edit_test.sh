@@ -42,8 +42,5 @@ got=$(head -n 1 "$WORK/NEWCAT.VYD")
 cmp -s <(tail -n +2 "$WORK/NEWCAT.VYD") <(tail -n +2 "$WORK/DEMO.VYD") || fail "the rest of the catalog changed"
 row 23 | grep -qF "Database Modified" && fail "the marker stayed on after saving"
 
-keys M-q
-keys Left
-keys Enter
-wait_exit
+quit_with_yes
 echo PASS

@@ -48,3 +48,12 @@ expect_row() {  # row, column, text
   got=${line:$(( $2 - 1 )):${#3}}
   [ "$got" = "$3" ] || fail "row $1 col $2: expected '$3', got '$got'"
 }
+
+# Alt-Q, then Yes: the program ends.
+quit_with_yes() {
+  keys M-q
+  wait_for "Quit:  Are you sure?"
+  keys Left
+  keys Enter
+  wait_exit
+}

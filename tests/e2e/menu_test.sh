@@ -25,10 +25,6 @@ pane | grep -qF "Quit:  Are you sure?" && fail "the question did not close"
 [ -s "$WORK/rc" ] && fail "No ended the program"
 expect_row 4 11 "Artist Selection Window"
 
-keys M-q
-wait_for "Quit:  Are you sure?"
-keys Left
-keys Enter
-wait_exit
+quit_with_yes
 [ "$(cat "$WORK/rc")" = 0 ] || fail "exit code $(cat "$WORK/rc")"
 echo PASS

@@ -12,11 +12,7 @@ keys Enter
 wait_for "Last Update:"
 pane | grep -qF "Vinylary! Version" && fail "the start-up box did not close"
 
-keys M-q
-wait_for "Quit:  Are you sure?"
-keys Left
-keys Enter
-wait_exit
+quit_with_yes
 [ "$(cat "$WORK/rc")" = 0 ] || fail "exit code $(cat "$WORK/rc")"
 sleep 0.3
 pane | grep -qF "Vinylary!  Music Database System v1.00b" || fail "no exit line"

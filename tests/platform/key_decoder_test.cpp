@@ -124,6 +124,10 @@ const Case kCases[] = {
     {"unknown CSI letter", "\x1b[5;5Y" "y", {'y'}},
     {"mouse report", "\x1b[<0;10;5M" "z", {'z'}},
     {"bracketed paste marker", "\x1b[200~", {}},
+    {"rxvt Shift-Ins", "\x1b[2$", Ext(key::kIns)},
+    {"Ctrl-F3", "\x1b[1;5R", Ext(key::FunctionKey(3))},
+    {"cursor report", "\x1b[12;40R", {}},
+    {"mode report", "\x1b[?1;2$y" "k", {'k'}},
     {"unfinished CSI", "\x1b[1;5", {}},
     {"CSI cut by a control byte", "\x1b[1\r", {key::kEnter}},
     {"overlong CSI", "\x1b[" + std::string(60, '1') + "~q", {'q'}},
@@ -198,7 +202,8 @@ TEST(KeyDecoder, NeverTypesTheBytesOfASequence) {
 // Whatever bytes come, the codes are well formed: each 0 is followed by a
 // scan code, every code is a byte, and after the timeout nothing is held.
 TEST(KeyDecoder, AnyBytesGiveWellFormedCodes) {
-  const std::string alphabet = std::string("\x1b\x1b\x1b[[[O;;0123456789~uAPZ\r\n\x7f a\xc3\xa9\xe2\x95\x80\xf1<?$", 40);
+  static const char kBytes[] = "\x1b\x1b\x1b[[[O;;0123456789~uAPZ\r\n\x7f a\xc3\xa9\xe2\x95\x80\xf1<?$";
+  const std::string alphabet(kBytes, sizeof kBytes - 1);
   std::mt19937 rng(1995);
   for (int round = 0; round < 3000; ++round) {
     KeyDecoder d;
