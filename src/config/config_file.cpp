@@ -1,12 +1,12 @@
 #include "config/config_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "config/program_config.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
+#include "ui/line_editor.h"
 #include "ui/message_box.h"
 
 namespace config {
@@ -20,11 +20,6 @@ constexpr char kFreeComment[] = "Written by Vinylary! - edit with care, comment 
 constexpr int kUserFieldLength[3] = {8, 7, 14};
 constexpr int kUserFieldEntry[3] = {3, 5, 6};
 constexpr int kProducerSearchField = 3;
-
-std::string Upper(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return s;
-}
 
 // Value lines of the file: every line that is not a comment, an empty one
 // included; past the end every value is an empty line.
@@ -209,7 +204,7 @@ void LoadConfig(const std::string& baseName) {
     SetDefaultConfig();
     return;
   }
-  const std::string shownName = Upper(baseName) + ".VYC";
+  const std::string shownName = ui::UpperCase(baseName) + ".VYC";
   screen.WriteLn("Reading Vinylary! Configuration File " + shownName + "...");
 
   ProgramConfig& c = Config();
