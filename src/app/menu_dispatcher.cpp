@@ -37,8 +37,7 @@ void OpenCatalog(AppState& s) {
 
 void NewCatalogCommand(AppState& s) {
   LeaveReleaseWindow(s);
-  platform::DateTime now = platform::clock().Now();
-  s.lastUpdate = platform::DateTime{now.year, now.month, now.day, 0, 0, 0};
+  s.lastUpdate = platform::Today();
   catalog::NewCatalog(s.firstArtist, s.artistColumn, s.artistRow, s.lastUpdate, s.artistForm);
   s.pageTopArtist = s.firstArtist;
   s.currentArtist = nullptr;

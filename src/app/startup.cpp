@@ -61,8 +61,7 @@ StartupFailure StartUp(AppState& s, const std::string& configName) {
   if (int err = ui::LoadMenu(platform::FindDataFile("MENU.DAT"), s.menuTree))
     return {err, "opening", "MENU.DAT"};
 
-  platform::DateTime now = platform::clock().Now();
-  s.lastUpdate = platform::DateTime{now.year, now.month, now.day, 0, 0, 0};
+  s.lastUpdate = platform::Today();
 
   catalog::NewCatalog(s.firstArtist, s.artistColumn, s.artistRow, s.lastUpdate, s.artistForm);
   s.pageTopArtist = s.firstArtist;

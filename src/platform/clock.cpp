@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "platform/machine.h"
+
 namespace platform {
 
 DateTime FromUnixTime(long long seconds) {
@@ -16,6 +18,11 @@ DateTime FromUnixTime(long long seconds) {
   d.minute = static_cast<uint16_t>(tm.tm_min);
   d.second = static_cast<uint16_t>(tm.tm_sec);
   return d;
+}
+
+DateTime Today() {
+  DateTime now = clock().Now();
+  return DateTime{now.year, now.month, now.day, 0, 0, 0};
 }
 
 DateTime SystemClock::Now() { return FromUnixTime(static_cast<long long>(std::time(nullptr))); }

@@ -32,6 +32,10 @@ class FixedClock : public Clock {
   DateTime t_;
 };
 
+// Today's year, month and day from the installed machine's clock, with the
+// time fields zero: the date a new or saved catalog is stamped with.
+DateTime Today();
+
 // Local time of a Unix time stamp in DOS terms.
 DateTime FromUnixTime(long long seconds);
 
