@@ -31,23 +31,6 @@ void ClearCell(const ui::FieldTable& form, int field, int row, int role) {
   ui::ClearField(*f, row - 1, c.foreground, c.background);
 }
 
-void CursorToCell(const ui::FieldTable& form, int field, int row) {
-  const ui::ScreenField* f = ui::FieldAt(form, field);
-  if (!f) return;
-  platform::screen().SetCursorAbsolute(f->row + row - 1, f->column);
-}
-
-// An empty catalog has no page to draw, but the rows of a deleted artist must
-// not stay on screen.
-void BlankArtistPage(const ui::FieldTable& form) {
-  uint8_t normalField = config::RoleAttr(config::kNormalFieldColor);
-  for (int n = 1; n <= ui::CountFields(form); ++n) {
-    const ui::ScreenField* f = ui::FieldAt(form, n);
-    ui::FillArea(f->row, f->column, kArtistsPerPage, f->width, ' ', normalField);
-  }
-  for (int r = 1; r <= kArtistsPerPage; ++r) ShowReleaseCount(nullptr, r);
-}
-
 bool ReleaseBelongsTo(const catalog::ArtistRec* artist, const catalog::ReleaseRec* release) {
   for (const catalog::ReleaseRec* r = artist->firstRelease; r; r = r->next)
     if (r == release) return true;
@@ -118,7 +101,7 @@ void AddArtist(AppState& s) {
   }
 
   catalog::ReserveSwapRecord(s.currentArtist);
-  CursorToCell(s.artistForm, kStyleField, s.artistRow);
+  PlaceCursorOnCell(s.artistForm, kStyleField, s.artistRow);
 
   catalog::PageIn(s.currentArtist);
   OpenReleaseWindow(s);
@@ -155,7 +138,7 @@ void EditArtistName(AppState& s, int key) {
 
   ClearCell(s.artistForm, kNameField, s.artistRow, config::kHighlightedFieldColor);
   ui::WriteFieldValueHighlighted(s.artistForm, kNameField, s.artistRow - 1, artist->name.str());
-  CursorToCell(s.artistForm, kNameField, s.artistRow);
+  PlaceCursorOnCell(s.artistForm, kNameField, s.artistRow);
   ui::ShowCatalogModified(true);
 }
 
@@ -197,11 +180,11 @@ void DeleteArtist(AppState& s) {
   if (s.firstArtist)
     DrawArtistPage(s.firstArtist, s.artistPage, s.artistForm);
   else
-    BlankArtistPage(s.artistForm);
+    BlankArtistPage(s.artistForm);  // the rows of the deleted artist must not stay
   if (s.currentArtist)
     ui::WriteFieldValueHighlighted(s.artistForm, kNameField, s.artistRow - 1,
                                    s.currentArtist->name.str());
-  CursorToCell(s.artistForm, kNameField, s.artistRow);
+  PlaceCursorOnCell(s.artistForm, kNameField, s.artistRow);
 }
 
 void NextStyle(catalog::ArtistRec* artist, int row, int field, const ui::FieldTable& artistForm) {

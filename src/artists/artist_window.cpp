@@ -56,10 +56,7 @@ int FieldRow(const ui::FieldTable& form, int field) {
   return f ? f->row : kFirstDataRow;
 }
 
-void PlaceCursor(const AppState& s) {
-  platform::screen().SetCursorAbsolute(FieldRow(s.artistForm, s.artistColumn) + s.artistRow - 1,
-                                       FieldColumn(s.artistForm, s.artistColumn));
-}
+void PlaceCursor(const AppState& s) { PlaceCursorOnCell(s.artistForm, s.artistColumn, s.artistRow); }
 
 // One cell's text (not the cell width) in the highlight or the normal colour.
 void DrawCell(const AppState& s, int column, bool highlighted) {
@@ -161,19 +158,27 @@ std::string FormatDate(const platform::DateTime& date) {
 void DrawArtistPage(catalog::ArtistRec* firstArtist, int page, const ui::FieldTable& artistForm) {
   if (!firstArtist) return;
   catalog::ArtistRec* artist = SeekScreenPage(firstArtist, page);
-
-  uint8_t normalField = Attr(config::kNormalFieldColor);
-  for (int n = 1; n <= ui::CountFields(artistForm); ++n) {
-    const ui::ScreenField* f = ui::FieldAt(artistForm, n);
-    ui::FillArea(f->row, f->column, kArtistsPerPage, f->width, ' ', normalField);
-  }
-  BlankCountColumn();
+  BlankArtistPage(artistForm);
 
   for (int k = 0; k < kArtistsPerPage && artist; ++k, artist = artist->next) {
     ui::WriteFieldValue(artistForm, kNameField, k, artist->name.str());
     ui::WriteFieldValue(artistForm, kStyleField, k, StyleText(artist));
     ShowReleaseCount(artist, k + 1);
   }
+}
+
+void BlankArtistPage(const ui::FieldTable& artistForm) {
+  uint8_t normalField = Attr(config::kNormalFieldColor);
+  for (int n = 1; n <= ui::CountFields(artistForm); ++n) {
+    const ui::ScreenField* f = ui::FieldAt(artistForm, n);
+    ui::FillArea(f->row, f->column, kArtistsPerPage, f->width, ' ', normalField);
+  }
+  BlankCountColumn();
+}
+
+void PlaceCursorOnCell(const ui::FieldTable& artistForm, int field, int listRow) {
+  platform::screen().SetCursorAbsolute(FieldRow(artistForm, field) + listRow - 1,
+                                       FieldColumn(artistForm, field));
 }
 
 void ShowReleaseCount(const catalog::ArtistRec* artist, int listRow) {

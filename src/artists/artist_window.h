@@ -17,6 +17,11 @@ void ShowLastUpdate(const platform::DateTime& lastUpdate);
 // "December 21, 1995".
 std::string FormatDate(const platform::DateTime& date);
 void DrawArtistPage(catalog::ArtistRec* firstArtist, int page, const ui::FieldTable& artistForm);
+// Both data columns blank and 0 in every row of the count column: the page as
+// it stands before any artist is drawn on it.
+void BlankArtistPage(const ui::FieldTable& artistForm);
+// The cursor on the first character of field `field` on list row `listRow`.
+void PlaceCursorOnCell(const ui::FieldTable& artistForm, int field, int listRow);
 void ShowReleaseCount(const catalog::ArtistRec* artist, int listRow);
 
 catalog::ArtistRec* SeekScreenPage(catalog::ArtistRec* firstArtist, int page);
