@@ -20,6 +20,21 @@ std::string ScreenTest::Dump() const {
   return out;
 }
 
+std::vector<platform::Cell> ScreenTest::Cells() const {
+  std::vector<platform::Cell> cells;
+  for (int r = 1; r <= platform::Screen::kRows; ++r)
+    for (int c = 1; c <= platform::Screen::kCols; ++c)
+      cells.push_back(platform::machine().screen().Get(r, c));
+  return cells;
+}
+
+void ScreenTest::PaintPattern() {
+  for (int r = 1; r <= platform::Screen::kRows; ++r)
+    for (int c = 1; c <= platform::Screen::kCols; ++c)
+      screen().Put(r, c, static_cast<uint8_t>((r * 80 + c) % 256),
+                   static_cast<uint8_t>((r * 3 + c) % 128));
+}
+
 void TempDirTest::SetUp() {
   oldCwd_ = std::filesystem::current_path();
   std::string tmpl = (std::filesystem::temp_directory_path() / "vytest-XXXXXX").string();

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/machine.h"
 
@@ -22,6 +23,11 @@ class ScreenTest : public ::testing::Test {
   uint8_t AttrAt(int row, int col) const;
   // The whole screen as 25 lines of 80 characters.
   std::string Dump() const;
+  // Every cell, character and attribute, row by row.
+  std::vector<platform::Cell> Cells() const;
+  // Fills the screen so that every cell differs from its neighbours in both
+  // character and attribute: a box that gives back the wrong cell is caught.
+  void PaintPattern();
 };
 
 // Runs each test in a fresh empty directory, which is also the DOS current

@@ -37,13 +37,6 @@ class MenuTest : public ScreenTest {
     if (command == 0) return b;
     return b.submenu->items[static_cast<size_t>(command - 1)];
   }
-  // Every character and attribute of the screen.
-  std::vector<platform::Cell> Cells() const {
-    std::vector<platform::Cell> cells;
-    for (int r = 1; r <= 25; ++r)
-      for (int c = 1; c <= 80; ++c) cells.push_back(platform::screen().Get(r, c));
-    return cells;
-  }
 };
 
 TEST_F(MenuTest, GrammarFillsSlotsFromTheTags) {

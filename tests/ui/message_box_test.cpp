@@ -20,31 +20,11 @@ const uint8_t kRedOnBlack = ui::ColorAttr(4, 0);
 const uint8_t kWhiteOnBlack = ui::ColorAttr(15, 0);
 const uint8_t kLightRedOnBlack = ui::ColorAttr(12, 0);
 
-// Every cell's character and attribute.
-struct Snapshot {
-  std::string text;
-  std::vector<uint8_t> attrs;
-};
+using Snapshot = std::vector<platform::Cell>;
 
 class MessageBoxTest : public vytest::ScreenTest {
  protected:
   void SetUp() override { ui::InitWindows(); }
-
-  // A screen where every cell differs from its neighbours, so a box that
-  // gives back the wrong cell or attribute is caught.
-  void PaintPattern() {
-    for (int r = 1; r <= 25; ++r)
-      for (int c = 1; c <= 80; ++c)
-        screen().Put(r, c, static_cast<uint8_t>('A' + (r * 7 + c) % 26),
-                     static_cast<uint8_t>((r * 3 + c) % 128));
-  }
-
-  Snapshot Take() const {
-    Snapshot s{Dump(), {}};
-    for (int r = 1; r <= 25; ++r)
-      for (int c = 1; c <= 80; ++c) s.attrs.push_back(AttrAt(r, c));
-    return s;
-  }
 
   // Every cell equals the snapshot, except that the message area (row 25,
   // columns 12-63) is blank black on black when `messageAreaBlank`.
@@ -57,8 +37,8 @@ class MessageBoxTest : public vytest::ScreenTest {
           ASSERT_EQ(AttrAt(r, c), 0) << r << "," << c;
           continue;
         }
-        ASSERT_EQ(TextAt(r, c, 1), before.text.substr((r - 1) * 81 + (c - 1), 1)) << r << "," << c;
-        ASSERT_EQ(AttrAt(r, c), before.attrs[i]) << r << "," << c;
+        ASSERT_EQ(screen().Get(r, c).ch, before[i].ch) << r << "," << c;
+        ASSERT_EQ(AttrAt(r, c), before[i].attr) << r << "," << c;
       }
   }
 
@@ -236,7 +216,7 @@ TEST_F(MessageBoxTest, AskYesNoRestoresTheScreenAndLeavesTheMessageArea) {
   ui::ShowStatus("Searching");
   screen().SetTextAttr(0x1E);
   screen().SetCursorAbsolute(4, 9);
-  Snapshot before = Take();
+  Snapshot before = Cells();
   keys().Ext(key::kLeft).Enter();
   EXPECT_TRUE(ui::AskYesNo("Are you sure?"));
   ExpectScreen(before, false);
@@ -249,7 +229,7 @@ TEST_F(MessageBoxTest, AskYesNoRestoresTheScreenAndLeavesTheMessageArea) {
 
 TEST_F(MessageBoxTest, AnOverlongQuestionStaysInsideTheBox) {
   PaintPattern();
-  Snapshot before = Take();
+  Snapshot before = Cells();
   const std::string question = "Do you really want to remove this artist?";
   EXPECT_THROW(ui::AskYesNo(question), KeysExhausted);
   EXPECT_EQ(TextAt(11, 29, 23), question.substr(0, 23));
@@ -313,7 +293,7 @@ TEST_F(MessageBoxTest, MessageLinesStartHalfTheirLengthRoundedUpLeftOf42) {
 
 TEST_F(MessageBoxTest, OverlongMessageLinesAreCutToTheBox) {
   PaintPattern();
-  Snapshot before = Take();
+  Snapshot before = Cells();
   std::string line(50, 'w');
   EXPECT_THROW(ui::ShowError(line, "short"), KeysExhausted);
   EXPECT_EQ(TextAt(12, 22, 40), std::string(40, 'w'));
@@ -371,7 +351,7 @@ TEST_F(MessageBoxTest, ErrorAndInfoRestoreTheScreenAndBlankTheMessageArea) {
     ui::ShowStatus("Saving catalog");
     screen().SetTextAttr(0x2A);
     screen().SetCursorAbsolute(20, 70);
-    Snapshot before = Take();
+    Snapshot before = Cells();
     keys().Clear();
     // An extended key dismisses the box whole: its scan code is not left over.
     keys().Ext(key::kF10).Char('z');

@@ -12,14 +12,8 @@ class WindowKitTest : public ScreenTest {
 };
 
 TEST_F(WindowKitTest, ClosingRestoresEveryCellAndAttribute) {
-  // A patterned screen, so every cell differs from its neighbours.
-  for (int r = 1; r <= 25; ++r)
-    for (int c = 1; c <= 80; ++c)
-      screen().Put(r, c, static_cast<uint8_t>((r * 80 + c) % 256), static_cast<uint8_t>((r + c) % 128));
-  std::string before = Dump();
-  std::vector<uint8_t> attrs;
-  for (int r = 1; r <= 25; ++r)
-    for (int c = 1; c <= 80; ++c) attrs.push_back(AttrAt(r, c));
+  PaintPattern();
+  const auto before = Cells();
 
   ui::OpenWindow(5, 10, 8, 30, 0x1F, 0x1E, ui::kFrameDouble, ui::kShadowLowerLeft, 1);
   ui::OpenWindow(7, 3, 6, 40, 0x4F, 0x4F, ui::kFrameSingle, ui::kShadowLowerRight, 0);
@@ -27,10 +21,7 @@ TEST_F(WindowKitTest, ClosingRestoresEveryCellAndAttribute) {
   ui::CloseWindow();
   ui::CloseWindow();
 
-  EXPECT_EQ(Dump(), before);
-  size_t i = 0;
-  for (int r = 1; r <= 25; ++r)
-    for (int c = 1; c <= 80; ++c, ++i) ASSERT_EQ(AttrAt(r, c), attrs[i]) << r << "," << c;
+  EXPECT_TRUE(Cells() == before);
   EXPECT_EQ(platform::heap().Used(), 0);
 }
 
