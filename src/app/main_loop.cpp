@@ -7,6 +7,7 @@
 #include "catalog/swap_file.h"
 #include "platform/machine.h"
 #include "releases/release_window.h"
+#include "ui/help_viewer.h"
 #include "ui/line_editor.h"
 #include "ui/message_box.h"
 #include "ui/status_line.h"
@@ -60,9 +61,7 @@ void HandleExtended(AppState& s, int scan) {
     case key::kIns:
       if (s.artistColumn == 1) artists::AddArtist(s);
       break;
-    case key::kF1:
-      // The help viewer comes with its own work; F1 does nothing until then.
-      break;
+    case key::kF1: ui::ShowHelp(1); break;
     case key::kF10: DispatchMenuCommand(s, false); break;
     case key::kAltQ: s.quitRequested = ui::AskYesNo("Quit:  Are you sure?"); break;
     default: break;

@@ -3,11 +3,20 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/shell_escape.h"
 #include "artists/artist_window.h"
 #include "catalog/catalog_file.h"
 #include "catalog/records.h"
 #include "config/config_file.h"
 #include "config/program_config.h"
+#include "mixtape/mix_file.h"
+#include "mixtape/mix_label.h"
+#include "mixtape/mix_tape.h"
+#include "mixtape/mix_window.h"
+#include "reports/catalog_report.h"
+#include "reports/cd_label.h"
+#include "reports/statistics.h"
+#include "search/search_mode.h"
 #include "platform/machine.h"
 #include "ui/file_prompt.h"
 #include "ui/message_box.h"
@@ -59,28 +68,29 @@ void FileMenu(AppState& s, int item) {
     case 2: OpenCatalog(s); break;
     case 3: catalog::SaveCatalog(s); break;
     case 4: NewCatalogCommand(s); break;
-    case 5:   // statistics
-    case 6:   // catalog report
-      break;  // come with the reports
+    case 5: reports::ShowStatistics(s.firstArtist); break;
+    case 6: reports::WriteCatalogReport(s.firstArtist, s.catalogFileName.str(), s.lastUpdate); break;
     case 7:
       if (!s.currentRelease)
         ui::ShowError("The release to print a label for", "has not been defined.");
-      // The CD label itself comes with the reports.
+      else
+        reports::WriteCdLabel(s.currentArtist, s.currentRelease,
+                              artists::FormatDate(s.lastUpdate));
       break;
     case 8: SaveConfiguration(); break;
-    case 9: break;  // the DOS shell comes with its own work
+    case 9: ShellToDos(s); break;
     case 10: s.quitRequested = ui::AskYesNo("Quit:  Are you sure?"); break;
     default: break;
   }
 }
 
-void SearchMenu(AppState&, bool nestedView) {
+void SearchMenu(AppState& s, bool nestedView) {
   if (nestedView) {
     ui::ShowInfo("You are already currently", "running a search.  Exit the current",
                  "search first before starting another.");
     return;
   }
-  // The search mode comes with its own work.
+  search::RunSearchMode(s);
 }
 
 void SortMenu(AppState& s, int item) {
@@ -98,6 +108,52 @@ void SortMenu(AppState& s, int item) {
   }
 }
 
+void AddSongCommand(AppState& s, int sideChoice) {
+  if (s.windowMode != kReleaseWindowMode || !s.mixTape) return;
+  if (mixtape::AddSongToMix(*s.mixTape, s.currentArtist, s.currentRelease, s.currentSong,
+                            sideChoice))
+    ui::StatusAndWait("Song Added to Mix Tape.  Strike a key...");
+}
+
+void AddReleaseCommand(AppState& s, int sideChoice) {
+  if (s.windowMode != kReleaseWindowMode || !s.mixTape) return;
+  mixtape::AddReleaseToMix(*s.mixTape, s.currentArtist, s.currentRelease, sideChoice);
+}
+
+void MixMenu(AppState& s, int item) {
+  switch (item) {
+    case 1:
+      if (s.windowMode != kMixWindowMode) mixtape::MixEditLoop(s);
+      break;
+    case 2:
+      if (ui::AskYesNo("Erase Current Mix?")) {
+        mixtape::CreateMixTapeDialog(s);
+        ui::ShowMixModified(true);
+        if (s.windowMode == kMixWindowMode) ui::CloseWindow();
+        mixtape::MixEditLoop(s);
+      }
+      break;
+    case 3:
+      mixtape::LoadMixTape(s);
+      if (s.windowMode == kMixWindowMode) ui::CloseWindow();
+      mixtape::MixEditLoop(s);
+      break;
+    case 4: mixtape::SaveMixTape(s); break;
+    case 5:
+      if (s.mixTape)
+        mixtape::WriteMixLabel(*s.mixTape, s.mixFileName.str(),
+                               artists::FormatDate(platform::Today()));
+      break;
+    case 6: AddSongCommand(s, 0); break;
+    case 7: AddSongCommand(s, 1); break;
+    case 8: AddSongCommand(s, 2); break;
+    case 9: AddReleaseCommand(s, 0); break;
+    case 10: AddReleaseCommand(s, 1); break;
+    case 11: AddReleaseCommand(s, 2); break;
+    default: break;
+  }
+}
+
 }  // namespace
 
 void RunMenuCommand(AppState& s, bool nestedView, ui::MenuChoice choice) {
@@ -107,7 +163,7 @@ void RunMenuCommand(AppState& s, bool nestedView, ui::MenuChoice choice) {
       if (choice.item != 0) SearchMenu(s, nestedView);
       break;
     case 3: SortMenu(s, choice.item); break;
-    case 4: break;  // the mix tape commands come with the mix tape window
+    case 4: MixMenu(s, choice.item); break;
     default: break;
   }
 }

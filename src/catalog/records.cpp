@@ -1,5 +1,7 @@
 #include "catalog/records.h"
 
+#include <cmath>
+
 #include "artists/artist_window.h"
 #include "platform/machine.h"
 #include "ui/field_table.h"
@@ -103,6 +105,20 @@ int CountReleases(const ArtistRec* artist) {
   int n = 0;
   for (const ReleaseRec* r = artist->firstRelease; r; r = r->next) ++n;
   return n;
+}
+
+ReleaseTime ReleaseTotal(const ReleaseRec* release) {
+  double total = 0;
+  for (const SongRec* s = release ? release->firstSong : nullptr; s; s = s->next)
+    total += s->minutes + s->seconds / 60.0;
+  ReleaseTime t;
+  t.minutes = static_cast<long>(std::trunc(total));
+  t.seconds = static_cast<int>(std::lround((total - std::trunc(total)) * 60));
+  if (t.seconds >= 60) {
+    t.minutes += 1;
+    t.seconds = 0;
+  }
+  return t;
 }
 
 int CountSongs(const ReleaseRec* release) {

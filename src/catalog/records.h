@@ -74,6 +74,15 @@ int CountArtists(const ArtistRec* first);
 int CountReleases(const ArtistRec* artist);
 int CountSongs(const ReleaseRec* release);
 
+// A release's total playing time: minutes + seconds / 60 summed in real numbers,
+// the whole part as minutes, the fraction times 60 rounded as seconds (60
+// carries into a minute). Shown by the release window and the CD label.
+struct ReleaseTime {
+  long minutes = 0;
+  int seconds = 0;
+};
+ReleaseTime ReleaseTotal(const ReleaseRec* release);
+
 // Drops the old catalog and draws the empty artist window with the name column
 // current.
 void NewCatalog(ArtistRec*& firstArtist, int16_t& artistColumn, int16_t& artistRow,

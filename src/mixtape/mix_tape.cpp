@@ -29,4 +29,23 @@ void FreeMixTape(MixTape*& tape) {
   tape = nullptr;
 }
 
+// The fit rules come with the mix tape work; until then nothing is added.
+bool AddSongToMix(MixTape&, const catalog::ArtistRec*, const catalog::ReleaseRec*,
+                  const catalog::SongRec*, int) {
+  return false;
+}
+
+void AddReleaseToMix(MixTape&, const catalog::ArtistRec*, const catalog::ReleaseRec*, int) {}
+
+void RemainingPerSide(const MixTape& tape, PlayTime& side1, PlayTime& side2) {
+  side1 = {tape.sideMinutes, 0};
+  side2 = {tape.sideMinutes, 0};
+}
+
+std::string FormatPlayTime(int minutes, int seconds) {
+  std::string s = std::to_string(minutes) + ":";
+  if (seconds >= 0 && seconds < 10) s += "0";
+  return s + std::to_string(seconds);
+}
+
 }  // namespace mixtape

@@ -1,8 +1,15 @@
 // The two-sided mix tape: copies of catalog songs on side 1 and side 2.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/fixed_string.h"
+
+namespace catalog {
+struct ArtistRec;
+struct ReleaseRec;
+struct SongRec;
+}  // namespace catalog
 
 namespace mixtape {
 
@@ -30,5 +37,24 @@ constexpr int64_t kMixTapeSize = 2 + 36 + 36 + 4 + 4;
 MixTape* NewMixTape();
 // Releases both sides and the tape; the link becomes empty.
 void FreeMixTape(MixTape*& tape);
+
+// A playing time as minutes and seconds.
+struct PlayTime {
+  int minutes = 0;
+  int seconds = 0;
+};
+
+// The fit rules. sideChoice 0 puts the song on whichever side it fits, 1 and 2
+// name a side. True when a copy of the song was appended.
+bool AddSongToMix(MixTape& tape, const catalog::ArtistRec* artist,
+                  const catalog::ReleaseRec* release, const catalog::SongRec* song,
+                  int sideChoice);
+// AddSongToMix for every song of the release, each judged on its own.
+void AddReleaseToMix(MixTape& tape, const catalog::ArtistRec* artist,
+                     const catalog::ReleaseRec* release, int sideChoice);
+// Time left on each side in the borrowed form the release window reports.
+void RemainingPerSide(const MixTape& tape, PlayTime& side1, PlayTime& side2);
+// "4:07", "125:30".
+std::string FormatPlayTime(int minutes, int seconds);
 
 }  // namespace mixtape
