@@ -1,11 +1,13 @@
 # make run   builds and starts Vinylary! in the working folder run/
 # make test  builds and runs every test
+# make install [PREFIX=/usr/local]  installs the program, its data files and its man page
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX     ?= /usr/local
 PACKAGES   := cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev tmux
 
-.PHONY: all build run test test-sanitize bench deps clean
+.PHONY: all build run test test-sanitize bench deps clean install
 
 all: build
 
@@ -40,6 +42,9 @@ test-sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVY_SANITIZE=ON -DVY_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+install: build
+	cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 bench: build
 	$(BUILD)/bin/vinylary_bench

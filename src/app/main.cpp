@@ -10,8 +10,18 @@
 int main(int argc, char** argv) {
   app::CommandLine cl = app::ParseCommandLine(argc, argv);
   if (!cl.error.empty()) {
-    std::fprintf(stderr, "vinylary: %s\n", cl.error.c_str());
-    return 1;
+    std::fprintf(stderr, "vinylary: %s\n%s", cl.error.c_str(), app::UsageText().c_str());
+    return app::kUsageExitCode;
+  }
+  switch (cl.action) {
+    case app::CommandAction::kHelp:
+      std::fputs(app::UsageText().c_str(), stdout);
+      return 0;
+    case app::CommandAction::kVersion:
+      std::fputs(app::VersionText().c_str(), stdout);
+      return 0;
+    default:
+      break;
   }
   if (!platform::InstallTerminalMachine(cl.heapBytes)) {
     std::fprintf(stderr, "vinylary: needs a terminal of at least 80x25\n");
