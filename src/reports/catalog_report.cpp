@@ -1,5 +1,7 @@
 #include "reports/catalog_report.h"
 
+#include <string_view>
+
 #include "artists/artist_window.h"
 #include "catalog/records.h"
 #include "config/program_config.h"
@@ -16,31 +18,76 @@ namespace dos = platform::dos;
 
 const char kEol[] = "\r\n";
 
-std::string Line(const std::string& text) { return text + kEol; }
+// Lines are appended in place: a large catalog's report is mostly songs.
+void Line(std::string& out, std::string_view text) {
+  out.append(text);
+  out.append(kEol);
+}
+
+void Blanks(std::string& out, int n) {
+  if (n > 0) out.append(static_cast<size_t>(n), ' ');
+}
 
 // The part before a bar: cut or padded to 60 columns, so the bar stands in
 // column 62 whatever the texts.
-std::string Part60(std::string text) {
-  text.resize(60, ' ');
-  return text;
+void Part60(std::string& out, size_t start) {
+  out.resize(start + 60, ' ');
 }
 
-std::string Blanks(int n) { return n > 0 ? std::string(static_cast<size_t>(n), ' ') : ""; }
-
-std::string RightAligned(const std::string& text, int width) {
-  return Blanks(width - static_cast<int>(text.size())) + text;
-}
-
-std::string SongLines(const catalog::SongRec& song) {
-  std::string line = RightAligned(song.track, 3) + ". " + song.title.str();
+void SongLines(std::string& out, const catalog::SongRec& song) {
+  Blanks(out, 3 - song.track.size());
+  out.append(song.track.str()).append(". ").append(song.title.str());
   if (song.minutes != 0 || song.seconds != 0) {
-    line += " (" + std::to_string(song.minutes) + ":";
-    if (song.seconds >= 0 && song.seconds < 10) line += "0";
-    line += std::to_string(song.seconds) + ")";
+    out.append(" (").append(std::to_string(song.minutes)).append(":");
+    if (song.seconds >= 0 && song.seconds < 10) out.push_back('0');
+    out.append(std::to_string(song.seconds)).append(")");
   }
-  std::string out = Line(line);
-  if (!song.writer.empty()) out += Line(Blanks(7) + "Written By: " + song.writer.str());
-  return out;
+  out.append(kEol);
+  if (!song.writer.empty()) {
+    Blanks(out, 7);
+    out.append("Written By: ").append(song.writer.str()).append(kEol);
+  }
+}
+
+void AppendReleaseBlock(std::string& out, const catalog::ArtistRec& artist,
+                        const catalog::ReleaseRec& r) {
+  const std::string_view rule =
+      "-------------------------------------------------------------------------------\r\n";
+  out.append(rule);
+  size_t start = out.size();
+  out.append(" ").append(artist.name.str()).append(":  ").append(r.title.str());
+  Part60(out, start);
+  out.append(" | Released: ").append(std::to_string(r.year)).append(kEol);
+
+  // Empty, not blank: the single blank of a new record prints its label.
+  start = out.size();
+  if (r.producer.empty())
+    Blanks(out, 14);
+  else
+    out.append(" ").append(config::Config().releaseFields[3].label.str()).append(" ").append(
+        r.producer.str());
+  Part60(out, start);
+  out.append(" | Format: ").append(config::MediaName(r.mediaIndex)).append(kEol);
+
+  if (!r.company.empty()) out.append(" ").append(r.company.str());
+  if (r.catalogNumber.empty())
+    Blanks(out, 3);
+  else
+    out.append(",  ").append(r.catalogNumber.str());
+  Blanks(out, 25 - r.company.size() - r.catalogNumber.size());
+  const std::string style = config::StyleName(artist.styleIndex);
+  Blanks(out, 5);
+  out.append("Style: ").append(style).append(" (").append(catalog::TypeText(r.typeIndex)).append(")");
+  Blanks(out, 14 - static_cast<int>(style.size()));
+  out.append(" | Recording: ").append(catalog::QualityText(r.qualityIndex)).append(kEol);
+  out.append(rule);
+
+  if (!r.firstSong) {
+    Blanks(out, 30);
+    Line(out, "*** NO SONGS ADDED ***");
+  }
+  for (const catalog::SongRec* s = r.firstSong; s; s = s->next) SongLines(out, *s);
+  out.append(kEol);
 }
 
 }  // namespace
@@ -52,38 +99,18 @@ std::string ReportBaseName(const std::string& catalogFileName) {
 
 std::string ReportHeader(const std::string& baseName, const platform::DateTime& lastUpdate,
                          const platform::DateTime& today) {
-  return Line("Vinylary! Music Database System v1.00b") +
-         Line("Full Catalog Listing of " + baseName + ".VYD") +
-         Line("Database Last Updated " + artists::FormatDate(lastUpdate)) +
-         Line("Report Generated " + artists::FormatDate(today)) + Line("");
+  std::string out;
+  Line(out, "Vinylary! Music Database System v1.00b");
+  Line(out, "Full Catalog Listing of " + baseName + ".VYD");
+  Line(out, "Database Last Updated " + artists::FormatDate(lastUpdate));
+  Line(out, "Report Generated " + artists::FormatDate(today));
+  Line(out, "");
+  return out;
 }
 
 std::string ReleaseBlock(const catalog::ArtistRec& artist, const catalog::ReleaseRec& r) {
-  const std::string rule = Line(std::string(79, '-'));
-  std::string out = rule;
-  out += Line(Part60(" " + artist.name.str() + ":  " + r.title.str()) +
-              " | Released: " + std::to_string(r.year));
-
-  // Empty, not blank: the single blank of a new record prints its label.
-  std::string producer = Blanks(14);
-  if (!r.producer.empty())
-    producer = " " + config::Config().releaseFields[3].label.str() + " " + r.producer.str();
-  out += Line(Part60(producer) + " | Format: " + config::MediaName(r.mediaIndex));
-
-  std::string details;
-  if (!r.company.empty()) details += " " + r.company.str();
-  details += r.catalogNumber.empty() ? Blanks(3) : ",  " + r.catalogNumber.str();
-  details += Blanks(25 - r.company.size() - r.catalogNumber.size());
-  const std::string style = config::StyleName(artist.styleIndex);
-  details += Blanks(5) + "Style: " + style + " (" + catalog::TypeText(r.typeIndex) + ")";
-  details += Blanks(14 - static_cast<int>(style.size()));
-  details += " | Recording: " + std::string(catalog::QualityText(r.qualityIndex));
-  out += Line(details);
-  out += rule;
-
-  if (!r.firstSong) out += Line(Blanks(30) + "*** NO SONGS ADDED ***");
-  for (const catalog::SongRec* s = r.firstSong; s; s = s->next) out += SongLines(*s);
-  out += Line("");
+  std::string out;
+  AppendReleaseBlock(out, artist, r);
   return out;
 }
 
@@ -97,12 +124,13 @@ ReportOutcome WriteReportFile(const std::string& dosPath, catalog::ArtistRec* fi
     return outcome;
   }
   out.Write(ReportHeader(baseName, lastUpdate, today));
+  std::string blocks;
   if (!out.Failed()) {
     outcome.artistsWritten = VisitCatalog(firstArtist, progress, [&](catalog::ArtistRec& artist) {
       // One write per artist: its blocks are gathered first.
-      std::string blocks;
+      blocks.clear();
       for (const catalog::ReleaseRec* r = artist.firstRelease; r; r = r->next)
-        blocks += ReleaseBlock(artist, *r);
+        AppendReleaseBlock(blocks, artist, *r);
       return out.Write(blocks);
     });
   }
