@@ -25,6 +25,8 @@ class MenuReportsTest : public vytest::ReportsTest {
     b.Release("Lanterns in the Fog", 1988);
     b.Song("A1", "Electric", 4, 0);
     b.Release("Harbor Lights", 1991);
+    b.Artist("Velvet Thistle");
+    b.Release("Thistledown", 1979);
     s.firstArtist = s.currentArtist = s.pageTopArtist = b.first;
     b.first = nullptr;  // the application state owns it now
   }
@@ -42,8 +44,8 @@ TEST_F(MenuReportsTest, StatisticsOfTheWholeCatalog) {
   app::RunMenuCommand(s, false, {1, 5});
   ASSERT_EQ(keys().shots.size(), 1u);
   EXPECT_EQ(LastShot().TextAt(7, 27, 27), "Current Database Statistics");
-  EXPECT_EQ(LastShot().TextAt(10, 27, 5), "    1");
-  EXPECT_EQ(LastShot().TextAt(11, 27, 5), "    2");
+  EXPECT_EQ(LastShot().TextAt(10, 27, 5), "    2");
+  EXPECT_EQ(LastShot().TextAt(11, 27, 5), "    3");
   EXPECT_EQ(ui::WindowCount(), 0);
 }
 
@@ -69,9 +71,28 @@ TEST_F(MenuReportsTest, LabelOfTheCurrentReleaseFromEveryWindow) {
   }
 }
 
+TEST_F(MenuReportsTest, LabelNamesTheReleasesOwnArtistAfterTheCursorMovedOn) {
+  s.currentRelease = s.firstArtist->firstRelease;
+  s.currentArtist = s.firstArtist->next;  // the artist window's cursor went on
+  keys().Enter();
+  keys().Text("lbl").Enter();
+  app::RunMenuCommand(s, false, {1, 7});
+  EXPECT_EQ(FileLine("LBL.VYL", 2), "|   The Copper Lanterns-Lanterns in the Fog    |");
+  EXPECT_EQ(FileLine("LBL.VYL", 4), "|             The Copper Lanterns              |");
+}
+
 TEST_F(MenuReportsTest, LabelWithoutACurrentReleaseShowsTheBox) {
   const std::vector<std::pair<std::string, std::string>> box = {
       {"The release to print a label for", "has not been defined."}};
+  keys().Enter();
+  app::RunMenuCommand(s, false, {1, 7});
+  EXPECT_EQ(ErrorBoxes(), box);
+
+  // A release that is no longer one of the catalog's is never read.
+  catalog::ReleaseRec detached;
+  detached.title = "Gone";
+  s.currentRelease = &detached;
+  keys().shots.clear();
   keys().Enter();
   app::RunMenuCommand(s, false, {1, 7});
   EXPECT_EQ(ErrorBoxes(), box);
