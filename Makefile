@@ -5,7 +5,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
-PACKAGES   := cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev tmux
+PACKAGES   := cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev libcsv-dev tmux
 
 .PHONY: all build run test test-sanitize bench deps clean install
 
