@@ -140,8 +140,10 @@ void MixMenu(AppState& s, int item) {
     case 2:
       if (ui::AskYesNo("Erase Current Mix?")) {
         mixtape::CreateMixTapeDialog(s);
-        ui::ShowMixModified(true);
+        // The open window goes first, so the indicator is not covered by
+        // what it gives back.
         if (s.windowMode == kMixWindowMode) ui::CloseWindow();
+        ui::ShowMixModified(true);
         mixtape::MixEditLoop(s);
       }
       break;
