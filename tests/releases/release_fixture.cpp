@@ -145,6 +145,16 @@ void ReleaseWindowTest::ExhaustMemory() {
   heap.Take(heap.FreeBytes() - (catalog::kRecordReserve - 1000));
 }
 
+void ReleaseWindowTest::ExhaustMemoryBehindTheWindow() {
+  platform::Heap& heap = platform::heap();
+  int64_t before = heap.Used();
+  uint8_t attr = config::RoleAttr(config::kReleaseWindowColor);
+  ui::OpenWindow(3, 2, 20, 78, attr, attr, ui::kFrameDouble, ui::kNoShadow, 0);
+  int64_t window = heap.Used() - before;
+  ui::CloseWindow();
+  heap.Take(heap.FreeBytes() - window - (catalog::kRecordReserve - 1));
+}
+
 std::string ReleaseWindowTest::Cell(int field) const {
   const ui::ScreenField* f = ui::FieldAt(s.releaseForm, field);
   return f ? TextAt(f->row, f->column, f->width) : "";

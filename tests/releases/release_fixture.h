@@ -73,6 +73,9 @@ class ReleaseWindowTest : public vytest::TempDirTest {
   void No() { keys().Enter(); }
   // The free memory taken until less than the record reserve is left.
   void ExhaustMemory();
+  // The same, counting on the release window being open: what is left once
+  // it has opened is one byte short of the reserve.
+  void ExhaustMemoryBehindTheWindow();
 
   // Reading the window back.
   std::string Cell(int field) const;         // the whole cell of a field
