@@ -1,6 +1,7 @@
 #include "releases/release_window.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -148,32 +149,38 @@ void ResyncAfterCommand(AppState& s, int& firstShown) {
   RedrawWindow(s, firstShown);
 }
 
-// Search hits that point at records about to be freed forget them, so that no
-// hit names a deleted release or song.
-void ForgetHits(AppState& s, const ReleaseRec* release, const std::vector<const SongRec*>& songs) {
+// The records a delete is about to free, by address only: once they are gone
+// the search hits that named them must forget them.
+using Addresses = std::vector<std::uintptr_t>;
+
+std::uintptr_t AddressOf(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
+
+bool Named(const Addresses& gone, const void* p) {
+  return p && std::find(gone.begin(), gone.end(), AddressOf(p)) != gone.end();
+}
+
+void ForgetHits(AppState& s, const Addresses& releases, const Addresses& songs) {
   for (search::SearchResult* hit = s.searchResults; hit; hit = hit->next) {
-    if (release && hit->release == release) {
+    if (Named(releases, hit->release)) {
       hit->release = nullptr;
       hit->song = nullptr;
     }
-    if (hit->song && std::find(songs.begin(), songs.end(), hit->song) != songs.end())
-      hit->song = nullptr;
+    if (Named(songs, hit->song)) hit->song = nullptr;
   }
 }
 
 void DeleteCurrentRelease(AppState& s, int& firstShown) {
   if (!ui::AskYesNo("Delete Release?")) return;
-  ReleaseRec* victim = s.currentRelease;
-  std::vector<const SongRec*> songs;
-  for (const SongRec* g = victim ? victim->firstSong : nullptr; g; g = g->next) songs.push_back(g);
-  // The addresses are only compared, never followed, once the release is gone.
-  if (DeleteRelease(s, firstShown)) ForgetHits(s, victim, songs);
+  Addresses release{AddressOf(s.currentRelease)}, songs;
+  for (const SongRec* g = s.currentRelease ? s.currentRelease->firstSong : nullptr; g; g = g->next)
+    songs.push_back(AddressOf(g));
+  if (DeleteRelease(s, firstShown)) ForgetHits(s, release, songs);
   ui::ShowCatalogModified(true);
 }
 
 void DeleteCurrentSong(AppState& s, int& firstShown) {
-  const SongRec* victim = s.currentSong;
-  if (DeleteSong(s, firstShown)) ForgetHits(s, nullptr, {victim});
+  Addresses song{AddressOf(s.currentSong)};
+  if (DeleteSong(s, firstShown)) ForgetHits(s, {}, song);
 }
 
 // Alt-T, Alt-1, Alt-2: the release or the song to the mix tape, and the box
