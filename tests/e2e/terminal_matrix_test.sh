@@ -71,6 +71,27 @@ run_under() {  # TERM, colours it gives
   keys Home DC Enter
   wait_for "Database Modified"
 
+  # Release window: Ctrl-J opens the first artist's releases, PgDn shows the next one.
+  keys C-j
+  wait_for "ESCape to Return to Artist Window"
+  expect_row 4 4 "Artist:$first"
+  release=$(row 6)
+  keys PgDn
+  [ "$(row 6)" != "$release" ] || fail "$1: PgDn did not show the next release"
+  keys Escape
+  wait_for "Artist Selection Window"
+
+  # Mix tape window (Mix menu, first command): PgDn shows side 2.
+  keys F10
+  keys Left
+  keys Enter
+  wait_for "ESCape to exit Mix Tape Editing"
+  expect_row 4 46 "1"
+  keys PgDn
+  expect_row 4 46 "2"
+  keys Escape
+  wait_for "Artist Selection Window"
+
   # Statistics window, closed by a key.
   file_command 5
   wait_for "Current Database Statistics"
