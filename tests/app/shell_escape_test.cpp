@@ -171,6 +171,74 @@ TEST_F(ShellEscapeTest, FromTheArtistWindowEverythingComesBack) {
   EXPECT_EQ(keys().Pending(), 0u);
 }
 
+// The release window, second release, its list of twelve songs scrolled to
+// show song 12, a Writer cell current: after the shell the window goes on with
+// the same screen, cursor and place as a run that never left it.
+TEST_F(ShellEscapeTest, FromTheReleaseWindowTheScrolledListComesBack) {
+  UseScriptShell();
+  struct Seen {
+    std::vector<platform::Cell> cells;
+    Cursor cursor;
+    std::string song;  // the current song, by its title
+    int16_t field;
+  };
+  auto run = [&](bool withShell) {
+    // A machine of its own for each run, so both start from the same heap.
+    platform::HeadlessMachine m;
+    platform::machine().SetDisplay(&display_);
+    auto& keys = m.keys();
+    AppState st;
+    keys.Enter();
+    EXPECT_FALSE(app::StartUp(st, "DEFAULT"));
+    st.firstArtist = catalog::NewArtist();
+    st.firstArtist->name = "Songwriter";
+    catalog::ReleaseRec** release = &st.firstArtist->firstRelease;
+    for (int r = 1; r <= 2; ++r) {
+      *release = catalog::NewRelease();
+      (*release)->title = "Release " + std::to_string(r);
+      catalog::SongRec** song = &(*release)->firstSong;
+      for (int n = 1; n <= 12; ++n) {
+        *song = catalog::NewSong();
+        (*song)->track = std::to_string(n);
+        (*song)->title = "Song " + std::to_string(r) + "." + std::to_string(n);
+        (*song)->writer = "Writer " + std::to_string(n);
+        song = &(*song)->next;
+      }
+      release = &(*release)->next;
+    }
+    st.currentArtist = st.pageTopArtist = st.firstArtist;
+    artists::DrawArtistPage(st.firstArtist, st.artistPage, st.artistForm);
+    artists::DrawCurrentCell(st, true);
+    // Down 8 times to the first Track cell, 5 per song, 2 more to song 12's Writer.
+    keys.Char(key::kCtrlEnter).Ext(key::kPgDn);
+    for (int i = 0; i < 7 + 5 * 11 + 1 + 2; ++i) keys.Ext(key::kDown);
+    if (withShell) {
+      keys.Ext(key::kF10);
+      for (int i = 0; i < 8; ++i) keys.Ext(key::kDown);
+      keys.Enter();
+    }
+    // The window's loop is still reading keys when they run out.
+    WithQuietStdout([&] { EXPECT_THROW(app::HandleMainKey(st), KeysExhausted); });
+    Seen seen{Cells(), CursorNow(), st.currentSong ? st.currentSong->title.str() : "",
+              st.releaseField};
+    ui::InitWindows();
+    return seen;
+  };
+  const Seen stayed = run(false);
+  ASSERT_EQ(stayed.song, "Song 2.12");
+  ASSERT_EQ(stayed.field, 56);
+  ASSERT_EQ(stayed.cells[10 * 80 + 77].ch, 30);  // the mark of songs hidden above row 1
+  const Seen shelled = run(true);
+
+  EXPECT_EQ(ShellRuns(), 1);
+  EXPECT_TRUE(display_.blankWhenHandedOver);
+  for (size_t i = 0; i < stayed.cells.size(); ++i)
+    ASSERT_EQ(shelled.cells[i], stayed.cells[i]) << "row " << i / 80 + 1 << ", column " << i % 80 + 1;
+  EXPECT_TRUE(shelled.cursor == stayed.cursor);
+  EXPECT_EQ(shelled.song, stayed.song);
+  EXPECT_EQ(shelled.field, stayed.field);
+}
+
 // A window opened over the artist window, whoever owns it, is still open
 // afterwards with its cells, text region, colours and cursor; closing it then
 // gives back the screen it covered.
