@@ -176,7 +176,8 @@ void ShowHelpFrom(const std::string& fileName, int topic) {
   const int windowsBelow = WindowCount();
   OpenWindow(kBoxTop, kBoxLeft, kBoxHeight, kBoxWidth, BoxAttr(), BoxAttr(), kFrameDouble, kNoShadow, 1);
   if (WindowCount() == windowsBelow) {
-    // The kit refused the box (and said so); there is nowhere to show the topic.
+    // The kit refused the box: there is nowhere to show the topic, and the
+    // caller's screen stays as it was.
     before.Restore();
     return;
   }
