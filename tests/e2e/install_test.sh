@@ -42,10 +42,9 @@ keys F10
 wait_for "About Vinylary!"
 keys Escape
 if [ -f "$SRC/data/VINYLARY.HLP" ]; then
-  # F1 opens the help from the installed file instead of an error box.
+  # F1 opens the help from the installed file.
   keys F1
-  sleep 0.3
-  pane | grep -qF "Error Message" && fail "F1 did not find the installed help file"
+  wait_for "Topic: Artist Window"
   keys Enter
 fi
 quit_with_yes

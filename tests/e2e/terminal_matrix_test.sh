@@ -71,6 +71,14 @@ run_under() {  # TERM, colours it gives
   keys Home DC Enter
   wait_for "Database Modified"
 
+  # Help: F1 shows the artist window's topic, a key closes it.
+  keys F1
+  wait_for "Topic: Artist Window"
+  expect_row 4 3 "╔════"
+  keys Enter
+  sleep 0.3
+  pane | grep -qF "Topic: Artist Window" && fail "$1: the help box stayed open"
+
   # Release window: Ctrl-J opens the first artist's releases, PgDn shows the next one.
   keys C-j
   wait_for "ESCape to Return to Artist Window"
