@@ -402,8 +402,22 @@ class Importer {
     const auto& f = row.fields;
     bool hasRelease = !Trim(f[5]).empty();  // a release always has its type
     bool hasSong = !Trim(f[13]).empty();    // a song always has its length
-    if (hasSong && !hasRelease) {
-      Note(line, true, "a song without its release (Type is empty)");
+    // Nothing given may be dropped: a release is told by its type, a song by
+    // its length.
+    auto anyGiven = [&](int from, int to) {
+      for (int i = from; i <= to; ++i)
+        if (!f[static_cast<size_t>(i)].empty()) return true;
+      return false;
+    };
+    const char* refused = nullptr;
+    if (hasSong && !hasRelease)
+      refused = "a song without its release (Type is empty)";
+    else if (!hasRelease && anyGiven(2, 9))
+      refused = "release fields without a Type";
+    else if (!hasSong && anyGiven(10, 12))
+      refused = "song fields without a Length";
+    if (refused != nullptr) {
+      Note(line, true, refused);
       sameRun_ = false;
       return true;
     }

@@ -184,17 +184,21 @@ TEST_F(CatalogCsvTest, RefusedRowsAreReportedByTheLineTheyStartOn) {
                     "Bob,Rap,Three,1991,CD,LP\r\n"                           // 6: fields
                     "Cy,Rap,,,,,,,,,1,Song,W,1:00\r\n"                       // 7: song without release
                     "Di,Rap,Four,40000,CD,LP,AAD,,,,,,,\r\n"                 // 8: year too wide
-                    "Ed,Rap,Five,1992,CD,LP,AAD,,,,,,,\r\n";                 // 9: fine
+                    "Ed,Rap,Five,1992,CD,LP,AAD,,,,,,,\r\n"                  // 9: fine
+                    "Fay,Rap,Six,1993,CD,,AAD,,,,,,,\r\n"                     // 10: release without type
+                    "Gil,Rap,Seven,1994,CD,LP,AAD,,,,3,Song,,\r\n";           // 11: song without length
   catalog::CsvImportResult result = Import(csv);
   EXPECT_EQ(result.end, CsvEnd::kBadRows);
-  EXPECT_EQ(result.errors, 5);
-  EXPECT_EQ(result.rows, 6);
+  EXPECT_EQ(result.errors, 7);
+  EXPECT_EQ(result.rows, 8);
   EXPECT_EQ(Notes(result), (std::vector<std::string>{
                                "2 E Year \"19x5\" is not a whole number from -32768 to 32767",
                                "3 E Length \"3:1x\" is not minutes:seconds",
                                "6 E 6 fields where the header has 14",
                                "7 E a song without its release (Type is empty)",
                                "8 E Year \"40000\" is not a whole number from -32768 to 32767",
+                               "10 E release fields without a Type",
+                               "11 E song fields without a Length",
                            }));
 }
 
