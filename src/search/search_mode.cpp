@@ -193,10 +193,10 @@ struct Visit {
 
 // What the visit found on entry, given back on leaving.
 struct ArtistWindowPlace {
-  ArtistRec* artist;
-  ReleaseRec* release;
-  SongRec* song;
-  int16_t releaseField;
+  ArtistRec* artist = nullptr;
+  ReleaseRec* release = nullptr;
+  SongRec* song = nullptr;
+  int16_t releaseField = 1;
 };
 
 bool HoldsRelease(const ArtistRec* artist, const ReleaseRec* release) {
@@ -216,7 +216,7 @@ class SearchMode {
   explicit SearchMode(AppState& s) : s_(s) {}
 
   void Run() {
-    ArtistWindowPlace entry{s_.currentArtist, s_.currentRelease, s_.currentSong, s_.releaseField};
+    entry_ = {s_.currentArtist, s_.currentRelease, s_.currentSong, s_.releaseField};
     int16_t entryMode = s_.windowMode;
     s_.searchCatalogReplaced = false;
     OpenSearchWindow(1);
@@ -240,15 +240,16 @@ class SearchMode {
     }
     s_.searchWindowLevel = 0;
     if (!s_.searchCatalogReplaced) {
-      // The artist window comes back as the user left it, whatever hit was
-      // followed: Del and Enter act on the artist shown highlighted.
-      s_.currentArtist = entry.artist;
-      s_.currentRelease = HoldsRelease(entry.artist, entry.release) ? entry.release : nullptr;
-      s_.currentSong = HoldsSong(s_.currentRelease, entry.song) ? entry.song : nullptr;
-      s_.releaseField = entry.releaseField;
+      RestoreEntryPlace();
       if (v_.reopened) artists::RedrawArtistWindow(s_);
-    } else if (closedHere) {
-      artists::RedrawArtistWindow(s_);
+    } else {
+      // Open or New ran: whatever catalog stands now, the current artist is
+      // the one its artist window shows highlighted.
+      s_.currentArtist = artists::SkipArtists(
+          artists::SeekScreenPage(s_.firstArtist, s_.artistPage), s_.artistRow - 1);
+      if (!HoldsRelease(s_.currentArtist, s_.currentRelease)) s_.currentRelease = nullptr;
+      if (!HoldsSong(s_.currentRelease, s_.currentSong)) s_.currentSong = nullptr;
+      if (closedHere) artists::RedrawArtistWindow(s_);
     }
     s_.searchCatalogReplaced = false;
     s_.windowMode = entryMode;
@@ -256,6 +257,16 @@ class SearchMode {
 
  private:
   int Count() const { return CountResults(s_.searchResults); }
+
+  // The artist window's links as the visit found them, whatever hit was
+  // followed since: Del and Enter there act on the artist shown highlighted,
+  // and the menu's CD label on that artist's release.
+  void RestoreEntryPlace() {
+    s_.currentArtist = entry_.artist;
+    s_.currentRelease = HoldsRelease(entry_.artist, entry_.release) ? entry_.release : nullptr;
+    s_.currentSong = HoldsSong(s_.currentRelease, entry_.song) ? entry_.song : nullptr;
+    s_.releaseField = entry_.releaseField;
+  }
 
   void OpenSearchWindow(int grow) {
     uint8_t window = Attr(config::kSearchWindowColor);
@@ -497,11 +508,7 @@ class SearchMode {
     s_.searchField = chosenField;
     if (!s_.searchCatalogReplaced) {
       catalog::PageOut(artist, true);
-      if (config::Config().useSwapFile) {
-        // They went back to the swap file with the artist.
-        s_.currentRelease = nullptr;
-        s_.currentSong = nullptr;
-      }
+      RestoreEntryPlace();
     }
     Resume();
   }
@@ -582,6 +589,7 @@ class SearchMode {
 
   AppState& s_;
   Visit v_;
+  ArtistWindowPlace entry_{};
 };
 
 }  // namespace
