@@ -112,7 +112,8 @@ class WatchingKeyboard : public platform::ScriptedKeyboard {
       Note("status: " + st);
     return ScriptedKeyboard::ReadKey();
   }
-  void Note(const std::string& n) {
+  void Note(const std::string& text) {
+    std::string n = Trim(text);
     if (notes.empty() || notes.back() != n) notes.push_back(n);
   }
   bool Saw(const std::string& n) const {
