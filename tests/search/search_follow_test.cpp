@@ -2,7 +2,11 @@
 // the mix tape and CD label keys, and what leaving search mode gives back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "app/menu_dispatcher.h"
@@ -232,6 +236,39 @@ TEST_F(SearchFollowTest, KeysThatDoNothingOnTheHitTheyAreGiven) {
   EXPECT_EQ(keys().Pending(), 0u);
   EXPECT_EQ(s_.mixTape->side1Songs, nullptr);
   for (const std::string& n : keys().notes) EXPECT_EQ(n.rfind("status: ", 0), 0u) << n;
+}
+
+// Alt-P on a release hit prints the label of the catalog's own release, also
+// when the hit holds only a copy of it without songs.
+TEST_F(SearchFollowTest, AltPPrintsTheLabelOfTheHitsRelease) {
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::string tmpl = (std::filesystem::temp_directory_path() / "vysearch-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  std::filesystem::current_path(tmpl);
+  for (bool paging : {false, true}) {
+    SCOPED_TRACE(paging ? "paging" : "no paging");
+    config::Config().useSwapFile = paging;
+    search::ClearSearchResults(s_);
+    s_.searchField = 2;
+    search::SearchCatalog(s_.firstArtist, {2, "greatest", false}, paging, s_.searchResults,
+                          nullptr);
+    ASSERT_EQ(search::CountResults(s_.searchResults), 2);
+    EXPECT_EQ(s_.searchResults->ownsCopies, paging);
+    // The second edition: no track times, the file name, then Escape.
+    keys().Ext(key::kDown).Ext(key::kDown).Ext(key::kDown).Ext(key::kAltP);
+    keys().Enter().Text(paging ? "PAGED" : "PLAIN").Enter().Escape();
+    search::RunSearchMode(s_);
+    EXPECT_EQ(keys().Pending(), 0u);
+    std::ifstream in(paging ? "PAGED.VYL" : "PLAIN.VYL", std::ios::binary);
+    std::stringstream label;
+    label << in.rdbuf();
+    EXPECT_NE(label.str().find("|             Queen-Greatest Hits"), std::string::npos);
+    EXPECT_NE(label.str().find("  1. We Will Rock You"), std::string::npos);
+    EXPECT_NE(label.str().find("  2. Bohemian Rhapsody"), std::string::npos);
+  }
+  config::Config().useSwapFile = false;
+  std::filesystem::current_path(old);
+  std::filesystem::remove_all(tmpl);
 }
 
 TEST_F(SearchFollowTest, QuitConfirmedInSearchModeEndsIt) {
