@@ -486,7 +486,8 @@ class SearchMode {
       if (v_.place == kOnList) v_.place = kOnKey;
     }
     DrawWindow();
-    DrawPlace(false);  // the labels of Key and Field back to normal
+    DrawHead(kKeyEntry, false);
+    DrawHead(kFieldEntry, false);
     DrawResultList(s_, v_.top);
     DrawPlace(true);
   }

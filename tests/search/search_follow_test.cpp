@@ -92,8 +92,17 @@ TEST_F(SearchFollowTest, EnterOnASongHitOpensItsOwnEditionWithTheSong) {
   Find(5, "bohemian");
   s_.currentRelease = Artist(1)->firstRelease;  // from an earlier release window
   const std::vector<platform::Cell> before = Windows();
+  std::vector<platform::Cell> listBefore;
+  keys().onRead = [&] {
+    // Just before Enter, and again before Escape: the window as it was.
+    if (keys().Pending() == 2) listBefore = Cells();
+    if (keys().Pending() == 1) {
+      EXPECT_TRUE(Cells() == listBefore);
+    }
+  };
   keys().Ext(key::kDown).Ext(key::kDown).Ext(key::kDown).Enter().Escape();
   search::RunSearchMode(s_);
+  keys().onRead = nullptr;
 
   ASSERT_EQ(opened_.size(), 1u);
   ReleaseRec* second = Artist(2)->firstRelease->next;
