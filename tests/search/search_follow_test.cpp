@@ -179,6 +179,34 @@ TEST_F(SearchFollowTest, HitsClearedInTheReleaseWindowAreNeverReadAgain) {
   EXPECT_EQ(s_.searchResults, nullptr);
 }
 
+// A nested command that takes the search window away with the screen (as the
+// DOS shell closes the top window and clears everything): the visit goes on
+// in its window drawn again, and leaving it shows the artist window.
+TEST_F(SearchFollowTest, ASearchWindowClosedUnderTheVisitIsDrawnAgain) {
+  Find(5, "bohemian");
+  inReleaseWindow_ = [this](AppState&) {
+    ui::CloseWindow();
+    PaintPattern();
+  };
+  bool looked = false;
+  keys().onRead = [&] {
+    if (looked || keys().Pending() != 1) return;
+    looked = true;
+    EXPECT_EQ(TextAt(5, 7, 16), " Search Results ");
+    EXPECT_EQ(TextAt(5, 33, 8), "bohemian");
+    EXPECT_EQ(TextAt(9, 47, 17), "Bohemian Rhapsody");
+    EXPECT_EQ(AttrAt(8, 5), Role(config::kActiveFieldColor));
+    EXPECT_EQ(ui::WindowCount(), 1);
+  };
+  keys().Ext(key::kDown).Ext(key::kDown).Enter().Escape();
+  search::RunSearchMode(s_);
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(ui::WindowCount(), 0);
+  EXPECT_EQ(TextAt(4, 11, 23), "Artist Selection Window");
+  EXPECT_EQ(TextAt(7, 11, 11), "The Beatles");
+  EXPECT_EQ(s_.currentArtist, Artist(1));
+}
+
 TEST_F(SearchFollowTest, NewInAReleaseWindowOpenedFromAHitEndsSearchMode) {
   Find(5, "bohemian");
   inReleaseWindow_ = [](AppState& s) {
@@ -232,6 +260,18 @@ TEST_F(SearchFollowTest, OpenOrNewFromTheMenuInSearchModeShowTheNewArtistWindow)
   EXPECT_EQ(s_.currentArtist, s_.firstArtist);
   EXPECT_EQ(TextAt(7, 11, 11), "The Beatles");
   EXPECT_EQ(Dump().find("Search Results"), std::string::npos);
+}
+
+TEST_F(SearchFollowTest, TheSearchCommandInsideSearchModeIsRefused) {
+  ASSERT_EQ(ui::LoadMenu(std::string(VY_SOURCE_DATA_DIR) + "/MENU.DAT", s_.menuTree), 0);
+  ShowArtistWindow();
+  Find(1, "queen");
+  keys().Ext(key::kF10).Ext(key::kRight).Enter().Enter().Escape();
+  search::RunSearchMode(s_);
+  EXPECT_TRUE(keys().Saw(
+      "info: You are already currently / running a search.  Exit the current / search first before starting another."));
+  EXPECT_EQ(keys().Pending(), 0u);
+  EXPECT_EQ(search::CountResults(s_.searchResults), 2);
 }
 
 TEST_F(SearchFollowTest, KeysThatDoNothingOnTheHitTheyAreGiven) {
