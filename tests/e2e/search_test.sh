@@ -58,7 +58,8 @@ keys Down Down Down Down
 cursor=$(tmux -L "$SOCK" display -p '#{cursor_y},#{cursor_x}')
 [ "$cursor" = "9,8" ] || fail "cursor at $cursor, not on the third hit"
 
-# Enter follows the hit and comes back to the same list; Alt-T adds it to the mix tape.
+# Enter follows the hit and comes back to the same list; Alt-T adds its song to the mix
+# tape, and the confirmation waits for a key.
 keys Enter
 wait_for "ESCape to exit Search Mode . . ."
 expect_row 10 5 " 3."
@@ -66,6 +67,9 @@ expect_row 5 33 "GARDEN SONG"
 expect_row 5 65 "Song Name"
 expect_row 10 47 "Garden Song"
 keys M-t
+wait_for "Song Added to Mix Tape.  Strike a key..."
+row 23 | grep -qF "Mix Modified" || fail "no Mix Modified marker"
+keys Space
 wait_for "ESCape to exit Search Mode . . ."
 
 # Escape: the artist window as it was, its first artist current.
@@ -76,6 +80,14 @@ after=$(pane | sed -n '3,22p')
 [ "$before" = "$after" ] || fail "the artist window changed"
 cursor=$(tmux -L "$SOCK" display -p '#{cursor_y},#{cursor_x}')
 [ "$cursor" = "6,10" ] || fail "cursor at $cursor, not on the first artist"
+
+# The mix tape holds the third hit's song.
+keys F10
+keys Right Right Right
+keys Enter
+wait_for "Garden Song"
+pane | grep -F "Garden Song" | grep -qF "Kestrel Rowe" || fail "the mix tape does not hold Kestrel Rowe's Garden Song"
+keys Escape
 
 quit_with_yes
 echo PASS

@@ -320,6 +320,57 @@ TEST_F(SearchFollowTest, AltPPrintsTheLabelOfTheHitsRelease) {
   std::filesystem::remove_all(tmpl);
 }
 
+// The mix tape keys: one song for a song hit, with its confirmation; every
+// song of the release for a release hit, from the catalog's own release also
+// when the hit holds only a copy.
+TEST_F(SearchFollowTest, AltTAndAltOneAndTwoAddTheHitToTheMixTape) {
+  auto titles = [&](int side) {
+    std::vector<std::string> out;
+    for (const mixtape::MixSong* m = side == 1 ? s_.mixTape->side1Songs : s_.mixTape->side2Songs; m;
+         m = m->next)
+      out.push_back(m->artistName.str() + "/" + m->releaseTitle.str() + "/" + m->songTitle.str());
+    return out;
+  };
+  Find(5, "bohemian");
+  // The second hit to side 2, the first wherever it fits.
+  keys().Ext(key::kDown).Ext(key::kDown).Ext(key::kDown).Ext(key::kAlt2).Char(' ');
+  keys().Ext(key::kUp).Ext(key::kAltT).Char(' ').Escape();
+  search::RunSearchMode(s_);
+  EXPECT_EQ(keys().Pending(), 0u);
+  EXPECT_TRUE(keys().Saw("status: Song Added to Mix Tape.  Strike a key..."));
+  EXPECT_EQ(titles(1), (std::vector<std::string>{"Queen/Greatest Hits/Bohemian Rhapsody"}));
+  EXPECT_EQ(titles(2), (std::vector<std::string>{"Queen/Greatest Hits/Bohemian Rhapsody"}));
+
+  for (bool paging : {false, true}) {
+    SCOPED_TRACE(paging ? "paging" : "no paging");
+    config::Config().useSwapFile = paging;
+    mixtape::FreeMixTape(s_.mixTape);
+    s_.mixTape = mixtape::NewMixTape();
+    search::ClearSearchResults(s_);
+    s_.searchField = 2;
+    search::SearchCatalog(s_.firstArtist, {2, "greatest", false}, paging, s_.searchResults, nullptr);
+    keys().notes.clear();
+    keys().Ext(key::kDown).Ext(key::kDown).Ext(key::kDown).Ext(key::kAlt1).Escape();
+    search::RunSearchMode(s_);
+    EXPECT_EQ(keys().Pending(), 0u);
+    EXPECT_FALSE(keys().Saw("status: Song Added to Mix Tape.  Strike a key..."));
+    EXPECT_EQ(titles(1), (std::vector<std::string>{"Queen/Greatest Hits/We Will Rock You",
+                                                   "Queen/Greatest Hits/Bohemian Rhapsody"}));
+  }
+  config::Config().useSwapFile = false;
+}
+
+TEST_F(SearchFollowTest, ASongTheTapeRefusesBringsNoConfirmation) {
+  s_.mixTape->sideMinutes = 0;
+  Find(5, "bohemian");
+  keys().Ext(key::kDown).Ext(key::kDown).Ext(key::kAltT).Enter().Escape();
+  search::RunSearchMode(s_);
+  EXPECT_EQ(keys().Pending(), 0u);
+  EXPECT_TRUE(keys().Saw("error: Current Song won't fit on tape! / Song NOT added."));
+  EXPECT_FALSE(keys().Saw("status: Song Added to Mix Tape.  Strike a key..."));
+  EXPECT_EQ(s_.mixTape->side1Songs, nullptr);
+}
+
 TEST_F(SearchFollowTest, QuitConfirmedInSearchModeEndsIt) {
   keys().Ext(key::kAltQ).Enter();  // No, the default
   keys().Ext(key::kAltQ).Ext(key::kLeft).Enter();
