@@ -233,23 +233,21 @@ class SearchMode {
         HandleCharacter(code);
     }
 
-    bool closedHere = false;
-    if (s_.searchWindowLevel != 0) {
-      ui::CloseWindow();
-      closedHere = true;
-    }
+    if (s_.searchWindowLevel != 0) ui::CloseWindow();
     s_.searchWindowLevel = 0;
     if (!s_.searchCatalogReplaced) {
       RestoreEntryPlace();
       if (v_.reopened) artists::RedrawArtistWindow(s_);
     } else {
-      // Open or New ran: whatever catalog stands now, the current artist is
-      // the one its artist window shows highlighted.
+      // Open or New ran: whatever catalog stands now (a failed Open keeps the
+      // old one), the current artist is the one at the artist window's
+      // place, and the window is drawn for it again: a command run from a
+      // followed hit's release window drew the cell of the hit's artist.
       s_.currentArtist = artists::SkipArtists(
           artists::SeekScreenPage(s_.firstArtist, s_.artistPage), s_.artistRow - 1);
       if (!HoldsRelease(s_.currentArtist, s_.currentRelease)) s_.currentRelease = nullptr;
       if (!HoldsSong(s_.currentRelease, s_.currentSong)) s_.currentSong = nullptr;
-      if (closedHere) artists::RedrawArtistWindow(s_);
+      artists::RedrawArtistWindow(s_);
     }
     s_.searchCatalogReplaced = false;
     s_.windowMode = entryMode;

@@ -58,10 +58,19 @@ keys Down Down Down Down
 cursor=$(tmux -L "$SOCK" display -p '#{cursor_y},#{cursor_x}')
 [ "$cursor" = "9,8" ] || fail "cursor at $cursor, not on the third hit"
 
-# Enter follows the hit and comes back to the same list; Alt-T adds its song to the mix
-# tape, and the confirmation waits for a key.
+# Enter opens the hit's release with the found song current; Escape comes back to the same
+# list. Alt-T adds the hit's song to the mix tape, and the confirmation waits for a key.
+list=$(pane | sed -n '3,22p')
 keys Enter
+wait_for "ESCape to Return to Artist Window"
+expect_row 4 4 "Artist:Kestrel Rowe"
+# The found song's Track cell is current: row 5 of the songs holds Garden Song.
+expect_row 15 4 "05 -- Garden Song"
+cursor=$(tmux -L "$SOCK" display -p '#{cursor_y},#{cursor_x}')
+[ "$cursor" = "14,3" ] || fail "cursor at $cursor, not on the found song's Track cell"
+keys Escape
 wait_for "ESCape to exit Search Mode . . ."
+[ "$(pane | sed -n '3,22p')" = "$list" ] || fail "the hits changed after the release window"
 expect_row 10 5 " 3."
 expect_row 5 33 "GARDEN SONG"
 expect_row 5 65 "Song Name"

@@ -207,6 +207,32 @@ TEST_F(SearchFollowTest, ASearchWindowClosedUnderTheVisitIsDrawnAgain) {
   EXPECT_EQ(s_.currentArtist, Artist(1));
 }
 
+// A delete in the release window may leave a hit without the release or song
+// it named: the hit is then shown, followed and added only by what it holds.
+TEST_F(SearchFollowTest, AHitThatLostItsRecordsShowsAndDoesOnlyWhatItHolds) {
+  Find(5, "bohemian");
+  search::SearchResult* hit = search::ResultAt(s_.searchResults, 2);
+  hit->release = nullptr;
+  hit->song = nullptr;
+  bool looked = false;
+  keys().onRead = [&] {
+    if (looked || keys().Pending() != 1) return;
+    looked = true;
+    EXPECT_EQ(TextAt(9, 9, 68), "Queen" + std::string(63, ' '));
+    EXPECT_EQ(TextAt(8, 28, 13), "Greatest Hits");
+  };
+  keys().Ext(key::kDown).Ext(key::kDown).Ext(key::kDown).Enter();
+  keys().Ext(key::kAltT).Ext(key::kAltP).Escape();
+  search::RunSearchMode(s_);
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(keys().Pending(), 0u);
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(opened_[0].artist, Artist(2));
+  EXPECT_EQ(opened_[0].release, Artist(2)->firstRelease);
+  EXPECT_EQ(opened_[0].song, nullptr);
+  EXPECT_EQ(s_.mixTape->side1Songs, nullptr);
+}
+
 TEST_F(SearchFollowTest, NewInAReleaseWindowOpenedFromAHitEndsSearchMode) {
   Find(5, "bohemian");
   inReleaseWindow_ = [](AppState& s) {
@@ -226,6 +252,29 @@ TEST_F(SearchFollowTest, NewInAReleaseWindowOpenedFromAHitEndsSearchMode) {
   EXPECT_EQ(TextAt(4, 11, 23), "Artist Selection Window");
   EXPECT_EQ(Dump().find("Queen"), std::string::npos);
   EXPECT_EQ(Dump().find("Search Results"), std::string::npos);
+}
+
+// Open of a missing file from a followed hit's release window keeps the
+// catalog and ends the visit: the artist window comes back for the artist at
+// its place, not for the hit's artist the release window showed.
+TEST_F(SearchFollowTest, AFailedOpenInAFollowedHitsReleaseWindowKeepsTheArtistWindowsPlace) {
+  Find(1, "queen");
+  s_.artistColumn = 2;
+  artists::RedrawArtistWindow(s_);
+  inReleaseWindow_ = [](AppState& s) {
+    ui::OpenWindow(3, 2, 20, 78, 0x1F, 0x1F, ui::kFrameDouble, ui::kNoShadow, 0);
+    app::RunMenuCommand(s, true, {1, 2});
+  };
+  keys().Ext(key::kDown).Ext(key::kDown).Enter();
+  keys().Text("NOSUCHDB").Enter().Enter();  // the file name, the error box
+  search::RunSearchMode(s_);
+  EXPECT_TRUE(keys().Saw("error: File Not Found! / Returning to Current Database."));
+  EXPECT_EQ(keys().Pending(), 0u);
+  EXPECT_EQ(ui::WindowCount(), 0);
+  EXPECT_EQ(s_.currentArtist, Artist(1));
+  EXPECT_EQ(TextAt(7, 48, 11), "Pop/Rock   ");
+  EXPECT_EQ(AttrAt(7, 48), Role(config::kHighlightedFieldColor));
+  EXPECT_EQ(TextAt(8, 48, 11), "Hard Rock  ");
 }
 
 TEST_F(SearchFollowTest, OpenOrNewFromTheMenuInSearchModeShowTheNewArtistWindow) {
