@@ -1,4 +1,6 @@
-# The program under each terminal type people run it in: start-up, one key of each window,
+# The program under each terminal type people run it in: start-up, one key of each window
+# (menu, file prompt and line editor, artist window, help, release window, mix tape, search,
+# statistics),
 # the glyphs and colours (16, 8 or none, the best the terminal has) and the terminal given
 # back at the end. A terminal without colours still shows every text in its place.
 . "$(dirname "$0")/lib.sh"
@@ -97,6 +99,18 @@ run_under() {  # TERM, colours it gives
   expect_row 4 46 "1"
   keys PgDn
   expect_row 4 46 "2"
+  keys Escape
+  wait_for "Artist Selection Window"
+
+  # Search mode (its own menu): Down to Field, Right to the next field searched.
+  keys F10
+  keys Right
+  keys Enter
+  wait_for "Search Results"
+  expect_row 5 65 "Artist Name"
+  keys Down
+  keys Right
+  expect_row 5 65 "Release Name"
   keys Escape
   wait_for "Artist Selection Window"
 
