@@ -1,8 +1,8 @@
 # The program under each terminal type people run it in: start-up, one key of each window
 # (menu, file prompt and line editor, artist window, help, release window, mix tape, search,
-# statistics),
-# the glyphs and colours (16, 8 or none, the best the terminal has) and the terminal given
-# back at the end. A terminal without colours still shows every text in its place.
+# statistics), the glyphs and colours (16, 8 or none, the best the terminal has) and the
+# terminal given back at the end. A terminal without colours still shows every text in its
+# place.
 . "$(dirname "$0")/lib.sh"
 
 cp "$SRC/data/DEMO.VYD" "$WORK/"
