@@ -3,7 +3,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES   := cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev tmux
+PACKAGES   := cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev tmux strace
 
 .PHONY: all build run test test-sanitize bench deps clean
 

@@ -2,6 +2,7 @@
 // on a real terminal, the display that shows the screen. It is process-wide,
 // like the hardware it stands for; a test installs a headless machine.
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "platform/clock.h"
@@ -11,6 +12,23 @@
 #include "platform/speaker.h"
 
 namespace platform {
+
+// Paces the copies a display makes while a long pass runs: the first one
+// when the pass has run for an interval since the key that started it, then
+// one per interval. A pass shorter than that costs no output at all.
+class LivePacer {
+ public:
+  static constexpr int64_t kIntervalMs = 50;
+  void Restart(int64_t nowMs) { since_ = nowMs; }
+  bool Due(int64_t nowMs) {
+    if (nowMs - since_ < kIntervalMs) return false;
+    since_ = nowMs;
+    return true;
+  }
+
+ private:
+  int64_t since_ = 0;
+};
 
 // What shows the screen model to a person. Absent on a headless machine.
 class Display {

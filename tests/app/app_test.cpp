@@ -224,6 +224,11 @@ TEST(CommandLineTest, ConfigNameAndHeap) {
       {{"vinylary", "--heap=32", "C"}, "C", 32 * 1024, false},
       {{"vinylary", "--heap=abc"}, "DEFAULT", 640 * 1024, true},
       {{"vinylary", "--heap=0"}, "DEFAULT", 640 * 1024, true},
+      // A real collection needs far more than a DOS machine had: up to 4 GiB.
+      {{"vinylary", "--heap=16385"}, "DEFAULT", 16385LL * 1024, false},
+      {{"vinylary", "--heap=4194304"}, "DEFAULT", 4LL * 1024 * 1024 * 1024, false},
+      {{"vinylary", "--heap=4194305"}, "DEFAULT", 640 * 1024, true},
+      {{"vinylary", "--heap=99999999999999999999"}, "DEFAULT", 640 * 1024, true},
   };
   for (const auto& c : cases) {
     app::CommandLine cl = app::ParseCommandLine(static_cast<int>(c.args.size()), c.args.data());
