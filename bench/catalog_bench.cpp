@@ -8,7 +8,7 @@
 
 #include "app/app_state.h"
 #include "artists/artist_window.h"
-#include "catalog/catalog_file.h"
+#include "app/catalog_commands.h"
 #include "catalog/records.h"
 #include "config/program_config.h"
 #include "platform/machine.h"
@@ -65,10 +65,10 @@ void BM_SaveAndLoadCatalog(benchmark::State& state) {
   MakeCatalog(s, static_cast<int>(state.range(0)));
   for (auto _ : state) {
     m.keys().Text("BENCH").Enter();
-    catalog::SaveCatalog(s);
+    app::SaveCatalog(s);
     s.catalogFileName = "BENCH";
     m.keys().Enter();
-    catalog::LoadCatalog(s);
+    app::LoadCatalog(s);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
   catalog::FreeCatalog(s.firstArtist);

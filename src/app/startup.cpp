@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/app_state.h"
+#include "app/catalog_commands.h"
 #include "artists/artist_window.h"
 #include "catalog/records.h"
 #include "catalog/swap_file.h"
@@ -63,7 +64,7 @@ StartupFailure StartUp(AppState& s, const std::string& configName) {
 
   s.lastUpdate = platform::Today();
 
-  catalog::NewCatalog(s.firstArtist, s.artistColumn, s.artistRow, s.lastUpdate, s.artistForm);
+  NewCatalog(s.firstArtist, s.artistColumn, s.artistRow, s.lastUpdate, s.artistForm);
   s.pageTopArtist = s.firstArtist;
 
   ui::ShowProgress(0, 1);

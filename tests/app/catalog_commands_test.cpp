@@ -1,4 +1,4 @@
-#include "catalog/catalog_file.h"
+#include "app/catalog_commands.h"
 
 #include <gtest/gtest.h>
 #include <sys/time.h>
@@ -18,6 +18,7 @@
 #include "platform/machine.h"
 #include "support/screen_test.h"
 #include "ui/status_line.h"
+#include "ui/field_table.h"
 #include "ui/window_kit.h"
 
 namespace fs = std::filesystem;
@@ -92,7 +93,7 @@ class CatalogFileTest : public vytest::TempDirTest {
     ui::InitWindows();
     artists::BuildArtistFields(s_.artistForm);
     s_.lastUpdate = {1990, 3, 4, 5, 6, 7};
-    catalog::NewCatalog(s_.firstArtist, s_.artistColumn, s_.artistRow, s_.lastUpdate,
+    app::NewCatalog(s_.firstArtist, s_.artistColumn, s_.artistRow, s_.lastUpdate,
                         s_.artistForm);
   }
 
@@ -110,14 +111,14 @@ class CatalogFileTest : public vytest::TempDirTest {
     s_.catalogFileName = "";  // the prompt would offer it in front of the name typed
     keys().Text(name).Enter();
     for (int i = 0; i < boxes; ++i) keys().Enter();
-    catalog::LoadCatalog(s_);
+    app::LoadCatalog(s_);
     EXPECT_EQ(keys().Pending(), 0u) << "fewer boxes than expected";
   }
   void Save(const std::string& name, int boxes = 0) {
     s_.catalogFileName = "";  // the prompt would offer it in front of the name typed
     keys().Text(name).Enter();
     for (int i = 0; i < boxes; ++i) keys().Enter();
-    catalog::SaveCatalog(s_);
+    app::SaveCatalog(s_);
     EXPECT_EQ(keys().Pending(), 0u) << "fewer boxes than expected";
   }
   void LoadFixture(const std::string& fixture, int boxes = 0) {
@@ -252,7 +253,7 @@ TEST_F(CatalogFileTest, SuccessfulSaveSetsTodayClearsTheMarkerAndShowsProgress) 
   ui::ShowCatalogModified(true);
   s_.catalogFileName = "KEEP";
   keys().Text("X").Enter();  // the prompt offers KEEP: the file is XKEEP
-  catalog::SaveCatalog(s_);
+  app::SaveCatalog(s_);
 
   EXPECT_TRUE(fs::exists(dir_ / "XKEEP.VYD"));
   EXPECT_EQ(s_.catalogFileName, "KEEP");  // the name typed for a save is not kept
@@ -629,6 +630,67 @@ TEST_F(CatalogFileTest, DemoCatalogLoadsWithoutErrorAndSavesBackUnchanged) {
   fs::remove(dir_ / "DEMO.VYD");
   Save("DEMO");
   EXPECT_EQ(ReadFile(dir_ / "DEMO.VYD"), ReadFile(demo));
+}
+
+// ---------------------------------------------------------------------------
+// New catalog
+
+class NewCatalogTest : public vytest::ScreenTest {
+ protected:
+  void SetUp() override {
+    config::SetDefaultConfig();
+    config::ComputeColorAttrs();
+    ui::InitWindows();
+  }
+  // An artist with `releases` releases of `songs` songs each.
+  static ArtistRec* MakeArtist(int releases, int songs) {
+    ArtistRec* a = catalog::NewArtist();
+    ReleaseRec** rl = &a->firstRelease;
+    for (int r = 0; r < releases; ++r) {
+      *rl = catalog::NewRelease();
+      SongRec** sl = &(*rl)->firstSong;
+      for (int s = 0; s < songs; ++s) {
+        *sl = catalog::NewSong();
+        sl = &(*sl)->next;
+      }
+      rl = &(*rl)->next;
+    }
+    return a;
+  }
+};
+
+TEST_F(NewCatalogTest, DropsTheOldOneAndDrawsAnEmptyWindow) {
+  ui::FieldTable form;
+  artists::BuildArtistFields(form);
+  const int64_t start = platform::heap().Used();
+
+  ArtistRec* first = nullptr;
+  ArtistRec** link = &first;
+  for (int i = 0; i < 20; ++i) {
+    *link = MakeArtist(1, 2);
+    (*link)->name = "Artist " + std::to_string(i);
+    link = &(*link)->next;
+  }
+  int16_t column = 2, row = 9;
+  platform::DateTime lastUpdate{1994, 7, 3, 0, 0, 0};
+  artists::DrawArtistWindow(lastUpdate, form);
+  artists::DrawArtistPage(first, 1, form);
+  ASSERT_EQ(TextAt(7, 11, 8), "Artist 0");
+
+  app::NewCatalog(first, column, row, lastUpdate, form);
+  EXPECT_EQ(first, nullptr);
+  EXPECT_EQ(column, 1);
+  EXPECT_EQ(row, 1);
+  EXPECT_EQ(platform::heap().Used(), start);
+  for (int r = 7; r <= 20; ++r) EXPECT_EQ(TextAt(r, 11, 35), std::string(35, ' ')) << r;
+  EXPECT_EQ(TextAt(4, 53, 12), "July 3, 1994");
+  const ui::ScreenField* name = ui::FieldAt(form, 1);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(AttrAt(name->labelRow, name->labelColumn),
+            config::RoleAttr(config::kActiveFieldColor));
+  const ui::ScreenField* style = ui::FieldAt(form, 2);
+  ASSERT_NE(style, nullptr);
+  EXPECT_EQ(AttrAt(style->labelRow, style->labelColumn), config::RoleAttr(config::kNormalTextColor));
 }
 
 }  // namespace
