@@ -1,0 +1,389 @@
+// The catalog file's core on bytes and files, with no machine installed: no
+// screen, no keyboard, only records and what the reader and writer report.
+#include "catalog/catalog_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "catalog/records.h"
+#include "platform/dos_file.h"
+#include "platform/machine.h"
+#include "support/catalog_text.h"
+#include "support/screen_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace dos = platform::dos;
+using catalog::ArtistRec;
+using catalog::ReadEnd;
+using catalog::ReleaseRec;
+using catalog::SongRec;
+using vytest::DescribeCatalog;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string Fixture(const std::string& name) { return Slurp(vytest::DataPath("catalog/" + name)); }
+
+// Everything the reader says while it reads, in order.
+class RecordingProgress : public catalog::ReadProgress {
+ public:
+  void ArtistStarted(const ArtistRec& a) override { events.push_back("start " + a.name.str()); }
+  void StepDone() override { ++steps; }
+  void FormatError(long line) override { events.push_back("format error " + std::to_string(line)); }
+  void ArtistDone(ArtistRec& a) override { events.push_back("done " + a.name.str()); }
+  std::vector<std::string> events;
+  int steps = 0;
+};
+
+class CatalogCoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(platform::HasMachine());
+    catalog::SetMemoryReport(nullptr);
+    heapAtStart_ = platform::heap().Used();
+  }
+  void TearDown() override {
+    catalog::FreeCatalog(first_);
+    EXPECT_EQ(platform::heap().Used(), heapAtStart_) << "records left behind";
+  }
+
+  catalog::ReadResult Read(const std::string& bytes, int styleCount = 11) {
+    catalog::FreeCatalog(first_);
+    progress_ = RecordingProgress();
+    dos::TextReader in(dos::TextReader::kDosLine);
+    in.OpenBytes(bytes);
+    return catalog::ReadCatalog(in, styleCount, first_, progress_);
+  }
+
+  ArtistRec* first_ = nullptr;
+  RecordingProgress progress_;
+  int64_t heapAtStart_ = 0;
+};
+
+TEST_F(CatalogCoreTest, ReadingRules) {
+  struct Case {
+    const char* fixture;
+    std::string expected;  // DescribeCatalog() of what is read
+    long artists, releases, songs;
+  };
+  const std::string n35(35, 'N'), t50(50, 'T'), c15(15, 'C'), k10(10, 'K'), p50(50, 'P');
+  const std::string s60(60, 'S'), w35(35, 'W');
+  const Case cases[] = {
+      // A one-character track gets a blank, longer ones are cut to two.
+      {"tracks.VYD",
+       "artist [Tracks] style 2\n"
+       "  release [R] 1990 type 1 media 1 quality 1 [Co] [C-1] [P]\n"
+       "    song [7 ] [One] 1:0 [W]\n"
+       "    song [12] [Two] 2:0 [W]\n"
+       "    song [AB] [Three] 3:0 [W]\n"
+       "    song [] [Four] 4:0 [W]\n",
+       1, 1, 4},
+      // One separator after the seconds; the rest is the writer.
+      {"writer.VYD",
+       "artist [Writers] style 1\n"
+       "  release [R] 1990 type 1 media 1 quality 1 [Co] [C-1] [P]\n"
+       "    song [01] [Two blanks] 3:45 [ A. Writer]\n"
+       "    song [02] [Ends after seconds] 4:5 []\n"
+       "    song [03] [Leading blanks] 6:7 [Spaced Out]\n"
+       "    song [04] [Tab separator] 1:2 [Tabbed]\n"
+       "    song [05] [Long writer] 2:3 [" + w35 + "]\n"
+       "    song [06] [Blank after seconds] 5:6 []\n",
+       1, 1, 6},
+      // Text lines are cut to their fields.
+      {"long.VYD",
+       "artist [" + n35 + "] style 1\n"
+       "  release [" + t50 + "] 1990 type 1 media 1 quality 1 [" + c15 + "] [" + k10 + "] [" + p50 + "]\n"
+       "    song [01] [" + s60 + "] 1:1 [x]\n",
+       1, 1, 1},
+      // Styles above the configured eleven are lowered to it.
+      {"style.VYD",
+       "artist [High] style 11\nartist [Top] style 11\nartist [Twelve] style 11\n"
+       "artist [Low] style 3\n",
+       4, 0, 0},
+      // Numbers skip leading blanks and whatever follows the last one.
+      {"numbers.VYD",
+       "artist [Numbers] style 4\n"
+       "  release [R] -12 type 2 media 3 quality 4 [Co] [C-1] [P]\n"
+       "    song [01] [S] 1:2 [W]\n",
+       1, 1, 1},
+      {"solo.VYD", "artist [Solo] style 4\n", 1, 0, 0},
+      // Reading stops at the end-of-file mark.
+      {"eofmark.VYD", "artist [Before] style 2\n", 1, 0, 0},
+      {"lfonly.VYD",
+       "artist [Unix] style 5\n"
+       "  release [R] 1990 type 1 media 1 quality 1 [Co] [C-1] [P]\n"
+       "    song [01] [S] 1:2 [W]\n",
+       1, 1, 1},
+      {"noend.VYD",
+       "artist [Last] style 6\n"
+       "  release [R] 1990 type 1 media 1 quality 1 [Co] [C-1] [P]\n"
+       "    song [01] [S] 9:8 [End Writer]\n",
+       1, 1, 1},
+      {"empty.VYD", "", 0, 0, 0},
+      // Lines far beyond 255 characters give their first 255, cut to the
+      // field; the rest of each is skipped and the next line read as usual.
+      {"overlong.VYD",
+       "artist [" + n35 + "] style 2\n"
+       "  release [" + t50 + "] 1991 type 1 media 2 quality 3 [Co] [C-1] [P]\n"
+       "    song [01] [" + s60 + "] 3:4 [" + w35 + "]\n",
+       1, 1, 1},
+      // Control bytes inside a field are part of it.
+      {"controls.VYD",
+       "artist [Tab\there\rCR \x1b" "Esc] style 1\n"
+       "  release [\x01\x02 Title\r] 1990 type 1 media 1 quality 1 [Co\x7f] [C-1] [P]\n"
+       "    song [\x0c ] [Form\x0c" "feed] 1:2 [W\r]\n",
+       1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    catalog::ReadResult r = Read(Fixture(c.fixture));
+    EXPECT_EQ(r.end, ReadEnd::kComplete);
+    EXPECT_EQ(r.line, 0);
+    EXPECT_EQ(DescribeCatalog(first_), c.expected);
+    EXPECT_EQ(r.artists, c.artists);
+    EXPECT_EQ(r.releases, c.releases);
+    EXPECT_EQ(r.songs, c.songs);
+    // The same file read through the file system gives the same.
+    catalog::FreeCatalog(first_);
+    dos::TextReader file(dos::TextReader::kDosLine);
+    ASSERT_EQ(file.Open(vytest::DataPath("catalog/" + std::string(c.fixture))), 0);
+    catalog::ReadCatalog(file, 11, first_, progress_);
+    EXPECT_EQ(DescribeCatalog(first_), c.expected);
+  }
+}
+
+TEST_F(CatalogCoreTest, FormatErrorTellsTheLineAndKeepsWhatWasRead) {
+  struct Case {
+    const char* fixture;
+    long line;
+    std::string expected;
+  };
+  const std::string r1 = "  release [R1] 1990 type 1 media 1 quality 1 [Co] [C-1] [P]\n";
+  const Case cases[] = {
+      // The second release's year is not a number: it keeps its title only,
+      // and nothing after it is read.
+      {"badyear.VYD", 11,
+       "artist [A] style 1\n" + r1 + "  release [R2] 0 type 1 media 1 quality 1 [ ] [ ] [ ]\n"},
+      {"bigyear.VYD", 4, "artist [A] style 1\n  release [R1] 0 type 1 media 1 quality 1 [ ] [ ] [ ]\n"},
+      // The first style line is broken: the loop never starts.
+      {"badstyle.VYD", 2, "artist [Name] style 1\n"},
+      {"toobig.VYD", 2, "artist [A] style 1\n"},
+      // The file ends inside a release: the song count would be line 9.
+      {"truncated.VYD", 9,
+       "artist [A] style 1\n  release [R1] 1990 type 1 media 2 quality 3 [Co] [C-1] [P]\n"},
+      // "3:45" is not a number followed by a blank.
+      {"colon.VYD", 12, "artist [A] style 1\n" + r1 + "    song [01] [Clock] 0:0 [ ]\n"},
+      {"secondbad.VYD", 5, "artist [A] style 1\nartist [B] style 1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    catalog::ReadResult r = Read(Fixture(c.fixture));
+    EXPECT_EQ(r.end, ReadEnd::kFormatError);
+    EXPECT_EQ(r.line, c.line);
+    EXPECT_EQ(DescribeCatalog(first_), c.expected);
+    // The error is told before the last artist is handed over, once.
+    ASSERT_GE(progress_.events.size(), 2u);
+    EXPECT_EQ(progress_.events[progress_.events.size() - 2], "format error " + std::to_string(c.line));
+    EXPECT_EQ(progress_.events.back().rfind("done ", 0), 0u);
+  }
+}
+
+TEST_F(CatalogCoreTest, RunningOutOfMemoryKeepsTheRecordsReadBefore) {
+  using catalog::kArtistRecSize;
+  using catalog::kRecordReserve;
+  using catalog::kReleaseRecSize;
+  using catalog::kSongRecSize;
+  struct Case {
+    const char* what;
+    int64_t leave;  // free bytes when the read starts
+    std::string expected;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no first artist", kRecordReserve - 1, "", catalog::kArtistMemoryMessage},
+      {"no first release", kRecordReserve + kArtistRecSize - 1, "artist [A] style 1\n",
+       catalog::kRecordMemoryMessage},
+      {"no second song", kRecordReserve + kArtistRecSize + kReleaseRecSize + kSongRecSize - 1,
+       "artist [A] style 1\n"
+       "  release [R1] 1990 type 1 media 1 quality 1 [Co] [C-1] [P]\n"
+       "    song [01] [S1] 1:1 [W]\n",
+       catalog::kRecordMemoryMessage},
+      {"no second artist", kRecordReserve + kArtistRecSize + kReleaseRecSize + 2 * kSongRecSize - 1,
+       "artist [A] style 1\n"
+       "  release [R1] 1990 type 1 media 1 quality 1 [Co] [C-1] [P]\n"
+       "    song [01] [S1] 1:1 [W]\n"
+       "    song [02] [S2] 2:2 [W]\n",
+       catalog::kArtistMemoryMessage},
+  };
+  static std::vector<std::string> reported;
+  catalog::SetMemoryReport([](const char* m) { reported.emplace_back(m); });
+  const std::string bytes = Fixture("memory.VYD");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reported.clear();
+    catalog::FreeCatalog(first_);
+    platform::Heap& heap = platform::heap();
+    int64_t held = heap.FreeBytes() - c.leave;
+    ASSERT_TRUE(heap.Take(held));
+    catalog::ReadResult r = Read(bytes);
+    heap.Give(held);
+    EXPECT_EQ(r.end, ReadEnd::kNoMemory);
+    EXPECT_EQ(r.memoryMessage, c.message);
+    EXPECT_EQ(reported, std::vector<std::string>{c.message});
+    EXPECT_EQ(DescribeCatalog(first_), c.expected);
+  }
+  catalog::SetMemoryReport(nullptr);
+}
+
+TEST_F(CatalogCoreTest, ProgressNamesEachArtistAndHandsItOverOnceComplete) {
+  Read(Fixture("grammar.VYD"));
+  EXPECT_EQ(progress_.events,
+            (std::vector<std::string>{"start The Band", "done The Band", "start Other Artist",
+                                      "done Other Artist", "start ", "done "}));
+  // One step per release and per artist after the first.
+  EXPECT_EQ(progress_.steps, 1 + 2 + 2);
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+ArtistRec* AddArtist(ArtistRec*& first, const std::string& name, int style) {
+  ArtistRec* a = catalog::NewArtist();
+  a->name = name;
+  a->styleIndex = static_cast<int16_t>(style);
+  ArtistRec** link = &first;
+  while (*link) link = &(*link)->next;
+  *link = a;
+  return a;
+}
+
+ReleaseRec* AddRelease(ArtistRec* a, const std::string& title, int year) {
+  ReleaseRec* r = catalog::NewRelease();
+  r->title = title;
+  r->year = static_cast<int16_t>(year);
+  ReleaseRec** link = &a->firstRelease;
+  while (*link) link = &(*link)->next;
+  *link = r;
+  return r;
+}
+
+class CatalogWriteTest : public CatalogCoreTest {
+ protected:
+  void SetUp() override {
+    CatalogCoreTest::SetUp();
+    old_ = fs::current_path();
+    std::string tmpl = (fs::temp_directory_path() / "vycore-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    dos::InjectWriteFailureAfter(-1);
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+    CatalogCoreTest::TearDown();
+  }
+  fs::path dir_, old_;
+};
+
+class CountingWrite : public catalog::WriteProgress {
+ public:
+  void ArtistStarting(long index) override { started.push_back(index); }
+  void ArtistWritten(long done, long total) override { written.push_back({done, total}); }
+  std::vector<long> started;
+  std::vector<std::pair<long, long>> written;
+};
+
+// What the reader reads, the writer writes back byte for byte: the example
+// catalog as it is, and any file once it has been read (a one-character
+// track has gained its blank then).
+TEST_F(CatalogWriteTest, ReadThenWriteGivesTheSameBytes) {
+  std::vector<std::string> files = {Slurp(std::string(VY_SOURCE_DATA_DIR) + "/DEMO.VYD")};
+  for (const char* fixture : {"grammar.VYD", "controls.VYD"}) {
+    Read(Fixture(fixture));
+    files.push_back(catalog::CatalogBytes(first_));
+  }
+  for (const std::string& bytes : files) {
+    SCOPED_TRACE(bytes.substr(0, 20));
+    catalog::ReadResult r = Read(bytes);
+    ASSERT_EQ(r.end, ReadEnd::kComplete);
+    EXPECT_EQ(catalog::CatalogBytes(first_), bytes);
+
+    CountingWrite progress;
+    catalog::WriteResult w = catalog::WriteCatalogFile("OUT.VYD", first_, progress);
+    EXPECT_EQ(w.end, catalog::WriteEnd::kWritten);
+    EXPECT_EQ(w.artists, r.artists);
+    EXPECT_EQ(Slurp("OUT.VYD"), bytes);
+    ASSERT_EQ(static_cast<long>(progress.written.size()), r.artists);
+    EXPECT_EQ(progress.started.front(), 0);
+    EXPECT_EQ(progress.written.back(), (std::pair<long, long>{r.artists, r.artists}));
+  }
+}
+
+TEST_F(CatalogWriteTest, EmptyTitlesBecomeABlankAndEmptyCatalogsAnEmptyFile) {
+  CountingWrite progress;
+  EXPECT_EQ(catalog::WriteCatalogFile("EMPTY.VYD", nullptr, progress).end, catalog::WriteEnd::kWritten);
+  EXPECT_EQ(Slurp("EMPTY.VYD"), "");
+  EXPECT_EQ(catalog::CatalogBytes(nullptr), "");
+
+  ArtistRec* a = AddArtist(first_, "", 3);
+  AddRelease(a, "", -7);
+  EXPECT_EQ(catalog::CatalogBytes(first_), "\r\n3\r\n \r\n-7\r\n1 1 1\r\n \r\n \r\n \r\n0\r\n");
+  EXPECT_EQ(a->firstRelease->title, " ");
+}
+
+TEST_F(CatalogWriteTest, FailuresLeaveTheOldFileAndSayWhy) {
+  std::ofstream("OLD.VYD", std::ios::binary) << "old\r\n1\r\n";
+  for (int i = 0; i < 50; ++i) AddRelease(AddArtist(first_, "Artist " + std::to_string(i), 1), "R", 1);
+  const std::string bytes = catalog::CatalogBytes(first_);
+
+  CountingWrite progress;
+  dos::InjectWriteFailureAfter(static_cast<long long>(bytes.size() / 2));
+  catalog::WriteResult w = catalog::WriteCatalogFile("OLD.VYD", first_, progress);
+  dos::InjectWriteFailureAfter(-1);
+  EXPECT_EQ(w.end, catalog::WriteEnd::kWriteFailed);
+  EXPECT_EQ(w.error, dos::kDiskWriteError);
+  EXPECT_GT(w.artists, 0);
+  EXPECT_LT(w.artists, 50);
+  EXPECT_EQ(static_cast<long>(progress.written.size()), w.artists);
+  EXPECT_EQ(Slurp("OLD.VYD"), "old\r\n1\r\n");
+
+  fs::create_directory("DIR.VYD");
+  w = catalog::WriteCatalogFile("DIR.VYD", first_, progress);
+  EXPECT_EQ(w.end, catalog::WriteEnd::kNotCreated);
+  EXPECT_EQ(w.error, dos::kAccessDenied);
+
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"DIR.VYD", "OLD.VYD"}));
+}
+
+TEST_F(CatalogWriteTest, BackupCopiesTheCatalogAndReportsEachFailure) {
+  std::ofstream("CAT.VYD", std::ios::binary) << "v1\r\n1\r\n";
+  std::ofstream("CAT.VYB", std::ios::binary) << "v0\r\n1\r\n";
+  catalog::BackupResult b = catalog::MakeBackup("CAT.VYD", "CAT.VYB");
+  EXPECT_FALSE(b.oldBackupNotRemoved);
+  EXPECT_FALSE(b.notSaved);
+  EXPECT_EQ(Slurp("CAT.VYB"), "v1\r\n1\r\n");
+  EXPECT_EQ(Slurp("CAT.VYD"), "v1\r\n1\r\n");
+
+  fs::remove("CAT.VYB");
+  fs::create_directory("CAT.VYB");
+  b = catalog::MakeBackup("CAT.VYD", "CAT.VYB");
+  EXPECT_TRUE(b.notSaved);
+}
+
+}  // namespace
