@@ -159,6 +159,7 @@ std::string ErrorText(int code) {
     case kTooManyOpenFiles: return "too many open files";
     case kAccessDenied: return "access denied";
     case kNotEnoughMemory: return "not enough memory";
+    case kInvalidFormat: return "invalid format";
     case kDiskReadError: return "disk read error";
     case kDiskWriteError: return "disk write error";
     default: return "error " + std::to_string(code);

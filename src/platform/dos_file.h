@@ -21,6 +21,7 @@ enum ErrorCode : int {
   kTooManyOpenFiles = 4,
   kAccessDenied = 5,
   kNotEnoughMemory = 8,
+  kInvalidFormat = 11,    // a file the program cannot make sense of
   kDiskReadError = 100,   // read failed or went past the end
   kDiskWriteError = 101,  // write failed (disk full)
 };

@@ -10,6 +10,7 @@
 #include "catalog/records.h"
 #include "config/config_file.h"
 #include "config/program_config.h"
+#include "platform/dos_file.h"
 #include "support/screen_test.h"
 #include "ui/window_kit.h"
 
@@ -46,6 +47,16 @@ TEST_F(AppTest, StartUpShowsTheBoxOnTheDesktop) {
   EXPECT_THROW(app::StartUp(s, "DEFAULT"), platform::KeysExhausted);
   EXPECT_NE(Dump().find("Vinylary! Version v1.00b"), std::string::npos);
   EXPECT_EQ(TextAt(9, 36, 11), "Information");
+}
+
+// A menu file nested deeper than the bar and its drop-downs stops the
+// start-up with the error exit that names MENU.DAT.
+TEST_F(AppTest, MenuFileNestedTooDeepStopsTheStartUp) {
+  WriteFile(dir_ / "MENU.DAT", "S File\r\nS Deeper\r\nC Hidden\r\nE\r\nE\r\nE\r\n");
+  app::StartupFailure f = app::StartUp(s, "DEFAULT");
+  EXPECT_EQ(f.code, platform::dos::kInvalidFormat);
+  EXPECT_EQ(f.operation, "reading");
+  EXPECT_EQ(f.file, "MENU.DAT");
 }
 
 TEST_F(AppTest, StartUpLeavesTheArtistWindowAndTheFixedRows) {
