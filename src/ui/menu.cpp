@@ -28,9 +28,6 @@ void GiveBack(int64_t bytes) {
 // drop-down would open a level nobody ever sees.
 constexpr int kMenuDepth = 2;
 
-// A tag of two characters and a label of up to 255 after it.
-constexpr size_t kMenuLine = 2 + 255;
-
 const MenuItem* BarItem(const MenuTree& tree, int n) {
   if (!tree.top || n < 1 || n > kMenuSlots) return nullptr;
   return &tree.top->items[static_cast<size_t>(n - 1)];
@@ -155,7 +152,7 @@ int LoadMenu(const std::string& fileName, MenuTree& tree) {
   scr.SetTextAttr(ColorAttr(0, 0));
   scr.ClrScr();
 
-  platform::dos::TextReader in(kMenuLine);
+  platform::dos::TextReader in(kMenuFileLine);
   if (int err = in.Open(fileName)) {
     ReadMenu(in, tree);  // an empty tree, as if the file were empty
     return err;

@@ -41,6 +41,9 @@ struct MenuChoice {
   bool operator==(const MenuChoice&) const = default;
 };
 
+// A menu file line holds a tag of two characters and a label of up to 255.
+constexpr size_t kMenuFileLine = 2 + platform::dos::TextReader::kDosLine;
+
 // The menu file's core, without a screen: reads the levels from `in` into
 // tree, without recursion. Returns 0 (a file that ends before its end lines
 // keeps what was read), the DOS error code of a failed read, or "invalid
