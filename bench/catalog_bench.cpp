@@ -141,14 +141,21 @@ void BM_OpenLargeCatalog(benchmark::State& state) {
   LargeCatalog& large = Large();
   malloc_trim(0);
   Program p(large.heap);
-  double read = 0, opened = 0;
+  double read = 0, opened = 0, firstOpen = -1;
   long residentGrowth = -1;
   for (auto _ : state) {
     read += Seconds([] { benchmark::DoNotOptimize(PlainLineRead("LARGE.VYD")); });
     long before = ResidentBytes();
-    opened += Seconds([&] { p.Open("LARGE"); });
-    if (residentGrowth < 0) residentGrowth = ResidentBytes() - before;
+    double t = Seconds([&] { p.Open("LARGE"); });
+    opened += t;
+    if (residentGrowth < 0) {
+      residentGrowth = ResidentBytes() - before;
+      firstOpen = t;
+    }
   }
+  // The first open also takes the memory from the system; the later ones
+  // find it freed by the open before.
+  state.counters["first_open_ms"] = 1000 * firstOpen;
   state.counters["MB"] = large.bytes / 1e6;
   state.counters["read_ms"] = 1000 * read / static_cast<double>(state.iterations());
   state.counters["open_ms"] = 1000 * opened / static_cast<double>(state.iterations());

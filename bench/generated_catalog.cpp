@@ -60,7 +60,7 @@ std::string GeneratedCatalogBytes(const CatalogShape& shape) {
       Line(out, std::to_string(1960 + dice.Next(40)));
       std::snprintf(buf, sizeof buf, "%u %u %u", 1 + dice.Next(3), 1 + dice.Next(5), 1 + dice.Next(5));
       Line(out, buf);
-      Line(out, std::string(dice.Word()) + " Records");
+      Line(out, std::string(dice.Word()) + " Music");
       std::snprintf(buf, sizeof buf, "VY-%05u", dice.Next(100000));
       Line(out, buf);
       Line(out, Words(dice, 2));
