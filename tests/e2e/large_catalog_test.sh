@@ -55,7 +55,12 @@ pid=$(pgrep -P "$(tmux -L "$SOCK" display -p '#{pane_pid}')" -x "$(basename "$BI
 rss_kib=$(awk '/^VmRSS/ { print $2 }' "/proc/$pid/status")
 echo "heap used ${used_kib}K, resident ${rss_kib}K"
 [ "$used_kib" -gt 60000 ] || fail "only ${used_kib}K of the heap in use"
-[ $(( rss_kib * 2 )) -le $(( used_kib * 3 )) ] || fail "resident ${rss_kib}K is more than 1.5 x ${used_kib}K"
+# A sanitizer's shadow memory and red zones are no part of the program's own.
+if ldd "$BIN" 2>/dev/null | grep -qE 'lib(a|ub)san'; then
+  echo "sanitized build: resident memory not compared"
+else
+  [ $(( rss_kib * 2 )) -le $(( used_kib * 3 )) ] || fail "resident ${rss_kib}K is more than 1.5 x ${used_kib}K"
+fi
 
 # Save it under its own name: the spinner and the percentage move while it runs.
 keys F10
