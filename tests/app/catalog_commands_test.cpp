@@ -1,6 +1,7 @@
 #include "app/catalog_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 
 #include <filesystem>
@@ -400,6 +401,20 @@ TEST_F(CatalogFileTest, MissingFileKeepsTheCurrentCatalogAndWindow) {
   }
   EXPECT_EQ(screenAfter, screenBefore);
   EXPECT_TRUE(MarkerOn());
+}
+
+// A name that is no ordinary file is refused like a missing one: nothing
+// waits for a FIFO's writer, and saving over one is refused.
+TEST_F(CatalogFileTest, FifoIsRefusedLikeAMissingFile) {
+  ASSERT_EQ(mkfifo((dir_ / "PIPE.VYD").c_str(), 0644), 0);
+  ArtistRec* a = AddArtist("Kept", 1);
+  Load("PIPE", 1);
+  EXPECT_EQ(Errors(), (std::vector<Box>{{"File Not Found!", "Returning to Current Database."}}));
+  EXPECT_EQ(s_.firstArtist, a);
+  keys_->errors.clear();
+  Save("PIPE", 1);
+  EXPECT_EQ(Errors(),
+            (std::vector<Box>{{"File or Drive is Write Protected.", "Database NOT Saved."}}));
 }
 
 TEST_F(CatalogFileTest, LoadReplacesTheCatalogAndLeavesNoLinkIntoTheOldOne) {
