@@ -102,11 +102,11 @@ CellLook g_look[256];
 class TerminalDisplay;
 TerminalDisplay* g_display = nullptr;
 
-// Straight to the descriptor: curses keeps no output pending between
-// refreshes, and stdio's buffer would hold these back until exit.
 int g_ttyFd = -1;      // the terminal itself, whatever standard output points at
 int g_captureFd = -1;  // where curses' output of one refresh is gathered
 
+// Straight to the descriptor: curses keeps no output pending between
+// refreshes, and stdio's buffer would hold these back until exit.
 void WriteAll(const char* p, size_t n) {
   const int fd = g_ttyFd >= 0 ? g_ttyFd : STDOUT_FILENO;
   while (n > 0) {
@@ -266,8 +266,7 @@ class GatheredOutput {
       ssize_t got = pread(g_captureFd, bytes.data(), bytes.size(), 0);
       if (got > 0) WriteAll(bytes.data(), static_cast<size_t>(got));
     }
-    if (ftruncate(g_captureFd, 0) != 0) {
-    }
+    // The next refresh writes from the start again; only what it writes is sent.
     lseek(g_captureFd, 0, SEEK_SET);
   }
   GatheredOutput(const GatheredOutput&) = delete;
