@@ -23,7 +23,8 @@ enum WindowMode : int16_t {
 constexpr int kArtistsPerPage = 14;
 
 struct AppState {
-  AppState() = default;
+  // Also makes the catalog's records report a lack of memory in the box.
+  AppState();
   // Releases whatever the run still holds: the catalog and the mix tape.
   ~AppState();
   AppState(const AppState&) = delete;
@@ -46,6 +47,10 @@ struct AppState {
   int16_t releaseField = 1;
   int16_t windowMode = kArtistWindowMode;
   bool quitRequested = false;
+  // Grows whenever Open or New replaces the catalog: a window loop nested
+  // under another (a mix tape window over a release window) tells by it that
+  // the records it was showing are gone.
+  uint32_t catalogGeneration = 0;
   FixedString<255> catalogFileName;
   mixtape::MixTape* mixTape = nullptr;
   int16_t mixSide = 1;

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/catalog_commands.h"
 #include "app/shell_escape.h"
 #include "artists/artist_window.h"
-#include "catalog/catalog_file.h"
 #include "catalog/records.h"
 #include "config/config_file.h"
 #include "config/program_config.h"
@@ -43,7 +43,7 @@ void LeaveReleaseWindow(AppState& s) {
 void OpenCatalog(AppState& s) {
   LeaveReleaseWindow(s);
   search::ClearSearchResults(s);
-  catalog::LoadCatalog(s);
+  LoadCatalog(s);
   if (s.firstArtist) {
     artists::DrawArtistPage(s.firstArtist, s.artistPage, s.artistForm);
     if (s.currentArtist) artists::DrawCurrentCell(s, true);
@@ -54,7 +54,8 @@ void NewCatalogCommand(AppState& s) {
   LeaveReleaseWindow(s);
   search::ClearSearchResults(s);
   s.lastUpdate = platform::Today();
-  catalog::NewCatalog(s.firstArtist, s.artistColumn, s.artistRow, s.lastUpdate, s.artistForm);
+  NewCatalog(s.firstArtist, s.artistColumn, s.artistRow, s.lastUpdate, s.artistForm);
+  ++s.catalogGeneration;
   s.pageTopArtist = s.firstArtist;
   s.currentArtist = nullptr;
   s.currentRelease = nullptr;
@@ -102,7 +103,7 @@ void SaveConfiguration() {
 void FileMenu(AppState& s, int item) {
   switch (item) {
     case 2: OpenCatalog(s); break;
-    case 3: catalog::SaveCatalog(s); break;
+    case 3: SaveCatalog(s); break;
     case 4: NewCatalogCommand(s); break;
     case 5: reports::ShowStatistics(s.firstArtist); break;
     case 6: reports::WriteCatalogReport(s.firstArtist, s.catalogFileName.str(), s.lastUpdate); break;
@@ -160,10 +161,20 @@ void ShowMixName(const AppState& s) {
                      entered.background);
 }
 
+// The mix tape window over the artist window: a catalog opened or made new from
+// inside it leaves the old catalog's page under it, so the page is drawn again.
+void RunMixWindow(AppState& s) {
+  const bool overArtists = s.windowMode == kArtistWindowMode;
+  const uint32_t generation = s.catalogGeneration;
+  mixtape::MixEditLoop(s);
+  if (overArtists && s.windowMode == kArtistWindowMode && s.catalogGeneration != generation)
+    artists::RedrawArtistWindow(s);
+}
+
 void MixMenu(AppState& s, int item) {
   switch (item) {
     case 1:
-      if (s.windowMode != kMixWindowMode) mixtape::MixEditLoop(s);
+      if (s.windowMode != kMixWindowMode) RunMixWindow(s);
       break;
     case 2:
       if (ui::AskYesNo("Erase Current Mix?")) {
@@ -172,13 +183,13 @@ void MixMenu(AppState& s, int item) {
         // what it gives back.
         if (s.windowMode == kMixWindowMode) ui::CloseWindow();
         ui::ShowMixModified(true);
-        mixtape::MixEditLoop(s);
+        RunMixWindow(s);
       }
       break;
     case 3:
       mixtape::LoadMixTape(s);
       if (s.windowMode == kMixWindowMode) ui::CloseWindow();
-      mixtape::MixEditLoop(s);
+      RunMixWindow(s);
       break;
     case 4:
       mixtape::SaveMixTape(s);

@@ -10,6 +10,7 @@
 #include "catalog/records.h"
 #include "config/config_file.h"
 #include "config/program_config.h"
+#include "platform/dos_file.h"
 #include "support/screen_test.h"
 #include "ui/window_kit.h"
 
@@ -46,6 +47,16 @@ TEST_F(AppTest, StartUpShowsTheBoxOnTheDesktop) {
   EXPECT_THROW(app::StartUp(s, "DEFAULT"), platform::KeysExhausted);
   EXPECT_NE(Dump().find("Vinylary! Version v1.00b"), std::string::npos);
   EXPECT_EQ(TextAt(9, 36, 11), "Information");
+}
+
+// A menu file nested deeper than the bar and its drop-downs stops the
+// start-up with the error exit that names MENU.DAT.
+TEST_F(AppTest, MenuFileNestedTooDeepStopsTheStartUp) {
+  WriteFile(dir_ / "MENU.DAT", "S File\r\nS Deeper\r\nC Hidden\r\nE\r\nE\r\nE\r\n");
+  app::StartupFailure f = app::StartUp(s, "DEFAULT");
+  EXPECT_EQ(f.code, platform::dos::kInvalidFormat);
+  EXPECT_EQ(f.operation, "reading");
+  EXPECT_EQ(f.file, "MENU.DAT");
 }
 
 TEST_F(AppTest, StartUpLeavesTheArtistWindowAndTheFixedRows) {
@@ -225,6 +236,11 @@ TEST(CommandLineTest, ConfigNameAndHeap) {
       {{"vinylary", "--heap=32", "C"}, "C", 32 * 1024, false},
       {{"vinylary", "--heap=abc"}, "DEFAULT", 640 * 1024, true},
       {{"vinylary", "--heap=0"}, "DEFAULT", 640 * 1024, true},
+      // A real collection needs far more than a DOS machine had: up to 4 GiB.
+      {{"vinylary", "--heap=16385"}, "DEFAULT", 16385LL * 1024, false},
+      {{"vinylary", "--heap=4194304"}, "DEFAULT", 4LL * 1024 * 1024 * 1024, false},
+      {{"vinylary", "--heap=4194305"}, "DEFAULT", 640 * 1024, true},
+      {{"vinylary", "--heap=99999999999999999999"}, "DEFAULT", 640 * 1024, true},
   };
   for (const auto& c : cases) {
     app::CommandLine cl = app::ParseCommandLine(static_cast<int>(c.args.size()), c.args.data());
@@ -235,3 +251,48 @@ TEST(CommandLineTest, ConfigNameAndHeap) {
 }
 
 }  // namespace
+
+// A catalog replaced from the mix tape window leaves no window showing the old
+// one: over a release window that window ends, and the artist window is drawn
+// for the catalog now in memory.
+class ReplacedUnderMixTest : public AppTest {
+ protected:
+  void OpenDemo() {
+    WriteFile(dir_ / "DEMO.VYD", ReadFile(std::string(VY_SOURCE_DATA_DIR) + "/DEMO.VYD"));
+    keys().Ext(platform::key::kF10).Ext(platform::key::kDown).Enter().Text("DEMO").Enter();
+  }
+  void MixWindow() { keys().Ext(platform::key::kF10).Ext(platform::key::kLeft).Enter(); }
+  void QuitAndRun() {
+    keys().Ext(kAltQ).Ext(kLeft).Enter();
+    app::RunMainLoop(s);
+  }
+};
+
+TEST_F(ReplacedUnderMixTest, NewFromAMixWindowOverTheReleaseWindowEndsIt) {
+  Start();
+  OpenDemo();
+  keys().Char(platform::key::kCtrlEnter);
+  MixWindow();
+  keys().Ext(platform::key::kF10).Ext(platform::key::kDown).Ext(platform::key::kDown)
+      .Ext(platform::key::kDown).Enter();  // New
+  keys().Escape();                          // the mix tape window
+  QuitAndRun();
+  EXPECT_EQ(s.firstArtist, nullptr);
+  EXPECT_EQ(s.currentRelease, nullptr);
+  EXPECT_EQ(s.windowMode, kArtistWindowMode);
+  EXPECT_EQ(TextAt(4, 11, 23), "Artist Selection Window");
+  EXPECT_EQ(Dump().find("Release:"), std::string::npos);
+  EXPECT_EQ(Dump().find("The Copper Lanterns"), std::string::npos);
+}
+
+TEST_F(ReplacedUnderMixTest, OpenFromAMixWindowOverTheArtistWindowDrawsTheNewPage) {
+  Start();
+  MixWindow();
+  OpenDemo();
+  keys().Escape();
+  QuitAndRun();
+  ASSERT_NE(s.firstArtist, nullptr);
+  EXPECT_EQ(TextAt(4, 11, 23), "Artist Selection Window");
+  EXPECT_NE(Dump().find("The Copper Lanterns"), std::string::npos);
+  EXPECT_EQ(Dump().find("Make Mix Tape"), std::string::npos);
+}
