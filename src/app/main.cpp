@@ -3,6 +3,7 @@
 
 #include "app/app_state.h"
 #include "app/command_line.h"
+#include "app/csv_commands.h"
 #include "app/main_loop.h"
 #include "app/startup.h"
 #include "platform/terminal.h"
@@ -20,7 +21,11 @@ int main(int argc, char** argv) {
     case app::CommandAction::kVersion:
       std::fputs(app::VersionText().c_str(), stdout);
       return 0;
-    default:
+    case app::CommandAction::kExportCsv:
+      return app::ExportCsv(cl.configName, cl.csvFrom, cl.heapBytes, stdout, stderr);
+    case app::CommandAction::kImportCsv:
+      return app::ImportCsv(cl.configName, cl.csvFrom, cl.csvTo, cl.heapBytes, stderr);
+    case app::CommandAction::kRun:
       break;
   }
   if (!platform::InstallTerminalMachine(cl.heapBytes)) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalog_file.h"
+#include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "support/screen_test.h"
 
@@ -20,12 +22,13 @@ using catalog::SongRec;
 
 namespace {
 
-std::string ReadFileBytes(const std::string& name) {
-  std::ifstream in(vytest::DataPath(name), std::ios::binary);
+std::string ReadPath(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
 }
+std::string ReadFileBytes(const std::string& name) { return ReadPath(vytest::DataPath(name)); }
 
 catalog::CsvNames DefaultNames() {
   catalog::CsvNames n;
@@ -164,6 +167,21 @@ TEST_F(CatalogCsvTest, ImportOfTheExportGivesTheSameCatalogBack) {
   EXPECT_EQ(result.releases, 4);
   EXPECT_EQ(result.songs, 4);
   EXPECT_EQ(catalog::CatalogToCsv(built_, names), csv);
+}
+
+TEST_F(CatalogCsvTest, TheExampleCatalogComesBackByteForByte) {
+  const std::string demo = ReadPath(std::string(VY_SOURCE_DATA_DIR) + "/DEMO.VYD");
+  ASSERT_FALSE(demo.empty());
+  platform::dos::TextReader in(platform::dos::TextReader::kDosLine);
+  in.OpenBytes(demo);
+  catalog::ReadProgress quiet;
+  ASSERT_EQ(catalog::ReadCatalog(in, 11, made_, quiet).end, catalog::ReadEnd::kComplete);
+  std::string csv = catalog::CatalogToCsv(made_, DefaultNames());
+
+  catalog::CsvImportResult result = Import(csv);
+  EXPECT_EQ(result.end, CsvEnd::kRead);
+  EXPECT_EQ(Notes(result), std::vector<std::string>{});
+  EXPECT_EQ(catalog::CatalogBytes(built_), demo);
 }
 
 TEST_F(CatalogCsvTest, TheFixtureImportsUnderOtherUserFieldNames) {
@@ -314,7 +332,6 @@ TEST_F(CatalogCsvTest, RunningOutOfMemoryStopsAtItsLine) {
   // Room for a few records above the reserve every record needs.
   int64_t free = platform::heap().FreeBytes();
   ASSERT_TRUE(platform::heap().Take(free - catalog::kRecordReserve - 20 * catalog::kReleaseRecSize));
-  keys().Enter();  // the memory box waits for a key
   catalog::CsvImportResult result = Import(csv);
   EXPECT_EQ(result.end, CsvEnd::kNoMemory);
   ASSERT_FALSE(result.notes.empty());
