@@ -2,19 +2,7 @@
 # catalog under a new name, and find the change in the file on disk.
 . "$(dirname "$0")/lib.sh"
 
-cp "$SRC/data/DEMO.VYD" "$WORK/"
-first=$(head -n 1 "$WORK/DEMO.VYD" | tr -d '\r')
-start
-wait_for "Vinylary! Version v1.00b"
-keys Enter
-# File menu, second command: open a catalog.
-keys F10
-keys Down
-keys Enter
-wait_for "Open Music Database File"
-keys -l DEMO
-keys Enter
-wait_for "$first"
+open_demo
 expect_row 7 11 "${first:0:20}"
 
 # Typing on the name cell starts the editor with that letter in front of the old name.

@@ -5,18 +5,7 @@
 
 cursor() { tmux -L "$SOCK" display-message -p '#{cursor_x},#{cursor_y}'; }
 
-cp "$SRC/data/DEMO.VYD" "$WORK/"
-first=$(head -n 1 "$WORK/DEMO.VYD" | tr -d '\r')
-start
-wait_for "Vinylary! Version v1.00b"
-keys Enter
-keys F10
-keys Down
-keys Enter
-wait_for "Open Music Database File"
-keys -l DEMO
-keys Enter
-wait_for "$first"
+open_demo
 keys Down
 before=$(pane)
 before_cursor=$(cursor)

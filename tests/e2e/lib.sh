@@ -49,6 +49,23 @@ expect_row() {  # row, column, text
   [ "$got" = "$3" ] || fail "row $1 col $2: expected '$3', got '$got'"
 }
 
+# Copies DEMO.VYD into $WORK, starts the program there (with the arguments given), closes the
+# start-up box and opens DEMO through the File menu; $first is the catalog's first artist.
+open_demo() {
+  cp "$SRC/data/DEMO.VYD" "$WORK/"
+  first=$(head -n 1 "$WORK/DEMO.VYD" | tr -d '\r')
+  start "$WORK" "$@"
+  wait_for "Vinylary! Version v1.00b"
+  keys Enter
+  keys F10
+  keys Down
+  keys Enter
+  wait_for "Open Music Database File"
+  keys -l DEMO
+  keys Enter
+  wait_for "$first"
+}
+
 # Alt-Q, then Yes: the program ends.
 quit_with_yes() {
   keys M-q

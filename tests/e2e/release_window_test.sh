@@ -2,17 +2,7 @@
 # entry, edit the release title, leave with Escape, save, and find both in the file on disk.
 . "$(dirname "$0")/lib.sh"
 
-cp "$SRC/data/DEMO.VYD" "$WORK/"
-start
-wait_for "Vinylary! Version v1.00b"
-keys Enter
-keys F10
-keys Down
-keys Enter
-wait_for "Open Music Database File"
-keys -l DEMO
-keys Enter
-wait_for "The Copper Lanterns"
+open_demo
 count=$(row 7 | cut -c61)
 
 # Ctrl-J (the terminal's Ctrl-Enter) opens the release window over the artist window.

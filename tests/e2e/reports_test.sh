@@ -16,14 +16,7 @@ file_command() {
   keys Enter
 }
 
-start
-wait_for "Vinylary! Version v1.00b"
-keys Enter
-file_command 2
-wait_for "Open Music Database File"
-keys -l DEMO
-keys Enter
-wait_for "$(head -n 1 "$WORK/DEMO.VYD" | tr -d '\r')"
+open_demo
 
 # Statistics: the window with its totals, until a key.
 file_command 5

@@ -3,18 +3,7 @@
 # hit, and Escape gives back the artist window exactly as it was.
 . "$(dirname "$0")/lib.sh"
 
-cp "$SRC/data/DEMO.VYD" "$WORK/"
-first=$(head -n 1 "$WORK/DEMO.VYD" | tr -d '\r')
-start
-wait_for "Vinylary! Version v1.00b"
-keys Enter
-keys F10
-keys Down
-keys Enter
-wait_for "Open Music Database File"
-keys -l DEMO
-keys Enter
-wait_for "$first"
+open_demo
 before=$(pane | sed -n '3,22p')
 
 # The Search menu, its one command.

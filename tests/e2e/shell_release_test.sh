@@ -9,18 +9,7 @@ printf '#!/bin/sh\necho "inside the shell"\nread answer\n' > "$WORK/shell.sh"
 chmod +x "$WORK/shell.sh"
 export COMSPEC="$WORK/shell.sh"
 
-cp "$SRC/data/DEMO.VYD" "$WORK/"
-first=$(head -n 1 "$WORK/DEMO.VYD" | tr -d '\r')
-start
-wait_for "Vinylary! Version v1.00b"
-keys Enter
-keys F10
-keys Down
-keys Enter
-wait_for "Open Music Database File"
-keys -l DEMO
-keys Enter
-wait_for "$first"
+open_demo
 artists=$(pane)
 
 # The first artist's second release has eleven songs: from Year, 58 Downs reach the Track

@@ -21,18 +21,7 @@ SH
 chmod +x "$WORK/shell.sh"
 export COMSPEC="$WORK/shell.sh"
 
-cp "$SRC/data/DEMO.VYD" "$WORK/"
-first=$(head -n 1 "$WORK/DEMO.VYD" | tr -d '\r')
-start
-wait_for "Vinylary! Version v1.00b"
-keys Enter
-keys F10
-keys Down
-keys Enter
-wait_for "Open Music Database File"
-keys -l DEMO
-keys Enter
-wait_for "$first"
+open_demo
 # Page 2, the third artist there, its style changed: the Database Modified marker is on.
 keys PgDn
 keys Down Down Down Down Down
