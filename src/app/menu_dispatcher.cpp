@@ -4,9 +4,11 @@
 
 #include "app/app_state.h"
 #include "app/shell_escape.h"
+#include "app/sort_commands.h"
 #include "artists/artist_window.h"
 #include "catalog/catalog_file.h"
 #include "catalog/records.h"
+#include "catalog/sort.h"
 #include "config/config_file.h"
 #include "config/program_config.h"
 #include "mixtape/mix_file.h"
@@ -94,17 +96,34 @@ void SearchMenu(AppState& s, bool nestedView) {
 }
 
 void SortMenu(AppState& s, int item) {
+  static const char* const kArtistTexts[] = {"Sorting Artists by Name... ",
+                                             "Sorting Artists by Style... "};
+  struct ReleaseSort {
+    int key;
+    const char* text;
+  };
+  static const ReleaseSort kReleaseSorts[] = {
+      {catalog::kSortReleasesByTitle, "Sorting Current Artist's Releases by Name... "},
+      {catalog::kSortReleasesByYear, "Sorting Current Artist's Releases by Date... "},
+      {catalog::kSortReleasesByMedia, "Sorting Current Artist's Releases by Media Type... "},
+      {catalog::kSortReleasesByLength, "Sorting Current Artist's Releases by Length... "},
+      {catalog::kSortReleasesByQuality, "Sorting Current Artist's Releases by Rec. Quality... "},
+      {catalog::kSortReleasesByCatalogNumber, "Sorting Current Artist's Releases by Cat. Number... "},
+  };
   if (item == 1 || item == 2) {
     if (s.windowMode != kArtistWindowMode) {
       ui::ShowError("You must be in the Artist Window.", "Artists NOT Sorted.");
       return;
     }
-    // The sorts themselves come with their own work.
+    SortArtists(s.firstArtist, item - 1, kArtistTexts[item - 1]);
+    EndArtistSort(s);
   } else if (item >= 3 && item <= 8) {
     if (s.windowMode != kReleaseWindowMode) {
       ui::ShowError("You must be in the Releases Window.", "Releases NOT Sorted.");
       return;
     }
+    const ReleaseSort& sort = kReleaseSorts[item - 3];
+    SortCurrentReleases(s, sort.text, sort.key);
   }
 }
 

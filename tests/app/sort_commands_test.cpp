@@ -1,0 +1,173 @@
+// The Sort menu's commands on a headless machine: their status texts, the
+// artist window after an artist sort, the release window's state after a
+// release sort, and the order a save then writes.
+#include "app/sort_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/menu_dispatcher.h"
+#include "artists/artist_window.h"
+#include "catalog/catalog_file.h"
+#include "catalog/records.h"
+#include "catalog/sort.h"
+#include "config/program_config.h"
+#include "releases/release_fields.h"
+#include "support/screen_test.h"
+#include "ui/status_line.h"
+#include "ui/window_kit.h"
+
+namespace {
+
+using catalog::ArtistRec;
+using catalog::ReleaseRec;
+
+class SortCommandsTest : public vytest::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    config::SetDefaultConfig();
+    config::Config().backupCatalog = false;
+    config::ComputeColorAttrs();
+    ui::InitWindows();
+    artists::BuildArtistFields(s.artistForm);
+    releases::BuildReleaseFields(s.releaseForm);
+    s.lastUpdate = {1995, 12, 21, 0, 0, 0};
+  }
+  void TearDown() override {
+    catalog::FreeCatalog(s.firstArtist);
+    TempDirTest::TearDown();
+  }
+
+  void MakeArtists(const std::vector<std::pair<std::string, int>>& entries) {
+    ArtistRec** link = &s.firstArtist;
+    for (const auto& [name, style] : entries) {
+      *link = catalog::NewArtist();
+      (*link)->name = name;
+      (*link)->styleIndex = static_cast<int16_t>(style);
+      link = &(*link)->next;
+    }
+    s.currentArtist = s.pageTopArtist = s.firstArtist;
+    s.artistColumn = s.artistRow = s.artistPage = 1;
+    artists::RedrawArtistWindow(s);
+  }
+
+  std::vector<std::string> Names() const {
+    std::vector<std::string> out;
+    for (const ArtistRec* a = s.firstArtist; a; a = a->next) out.push_back(a->name);
+    return out;
+  }
+
+  // Text centred in the message area as ShowStatus puts it.
+  std::string StatusText(const std::string& text) {
+    return TextAt(25, 38 - static_cast<int>(text.size()) / 2, static_cast<int>(text.size()));
+  }
+
+  AppState s;
+};
+
+TEST_F(SortCommandsTest, StatusTextTurnsTheSpinnerOncePerStep) {
+  // n artists give n + 1 steps; the spinner shows / - \ | / - \ | in turn.
+  struct {
+    int artists;
+    char last;
+  } cases[] = {{1, '-'}, {3, '|'}, {7, '|'}, {8, '/'}};
+  for (const auto& c : cases) {
+    catalog::FreeCatalog(s.firstArtist);
+    std::vector<std::pair<std::string, int>> entries;
+    for (int i = 0; i < c.artists; ++i) entries.emplace_back("n" + std::to_string(c.artists - i), 1);
+    MakeArtists(entries);
+    app::SortArtists(s.firstArtist, catalog::kSortArtistsByName, "Sorting Artists by Name... ");
+    EXPECT_EQ(StatusText(std::string("Sorting Artists by Name... ") + c.last),
+              std::string("Sorting Artists by Name... ") + c.last)
+        << c.artists;
+    EXPECT_EQ(TextAt(2, 1, 9), "100% Done");
+  }
+}
+
+TEST_F(SortCommandsTest, AnEmptyCatalogShowsNoProgress) {
+  MakeArtists({});
+  std::string before = Dump();
+  app::SortArtists(s.firstArtist, catalog::kSortArtistsByStyle, "Sorting Artists by Style... ");
+  EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(SortCommandsTest, ArtistSortFromTheMenuEndsOnTheFirstArtist) {
+  std::vector<std::pair<std::string, int>> entries;
+  for (int i = 0; i < 20; ++i) entries.emplace_back("Artist " + std::string(1, static_cast<char>('T' - i)), 1);
+  MakeArtists(entries);
+  // Page 2, row 3, the style column.
+  artists::NextScreenPage(s);
+  for (int i = 0; i < 5; ++i) artists::MoveDown(s);
+  ASSERT_EQ(s.artistPage, 2);
+  ASSERT_EQ(s.artistColumn, 2);
+
+  app::RunMenuCommand(s, false, {3, 1});
+
+  EXPECT_EQ(Names().front(), "Artist A");
+  EXPECT_EQ(Names().back(), "Artist T");
+  EXPECT_EQ(s.artistPage, 1);
+  EXPECT_EQ(s.artistRow, 1);
+  EXPECT_EQ(s.artistColumn, 1);
+  EXPECT_EQ(s.currentArtist, s.firstArtist);
+  EXPECT_EQ(s.pageTopArtist, s.firstArtist);
+  EXPECT_EQ(TextAt(23, 1, 17), "Database Modified");
+  EXPECT_EQ(TextAt(7, 11, 8), "Artist A");
+  EXPECT_EQ(AttrAt(7, 11), config::RoleAttr(config::kHighlightedFieldColor));
+  EXPECT_EQ(TextAt(20, 11, 8), "Artist N");
+  EXPECT_EQ(AttrAt(20, 11), config::RoleAttr(config::kNormalFieldColor));
+  EXPECT_EQ(AttrAt(6, 11), config::RoleAttr(config::kActiveFieldColor));
+  EXPECT_EQ(AttrAt(6, 48), config::RoleAttr(config::kNormalTextColor));
+  EXPECT_EQ(screen().CursorRow(), 7);
+  EXPECT_EQ(screen().CursorCol(), 11);
+  EXPECT_EQ(TextAt(25, 12, 52), std::string(52, ' '));
+  EXPECT_EQ(TextAt(2, 1, 9), "100% Done");
+}
+
+TEST_F(SortCommandsTest, StyleSortPutsStyleOneFirst) {
+  MakeArtists({{"Ann", 2}, {"Bob", 2}, {"Cy", 1}, {"Dee", 3}});
+  app::RunMenuCommand(s, false, {3, 2});
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Cy", "Bob", "Ann", "Dee"}));
+  EXPECT_EQ(TextAt(7, 48, 8), config::StyleName(1).substr(0, 8));
+}
+
+TEST_F(SortCommandsTest, ReleaseSortResetsTheWindowsPlace) {
+  MakeArtists({{"X", 1}});
+  ArtistRec* a = s.firstArtist;
+  ReleaseRec** link = &a->firstRelease;
+  for (int year : {1999, 1970, 1985}) {
+    *link = catalog::NewRelease();
+    (*link)->year = static_cast<int16_t>(year);
+    (*link)->firstSong = catalog::NewSong();
+    (*link)->firstSong->title = "song of " + std::to_string(year);
+    link = &(*link)->next;
+  }
+  ui::ShowCatalogModified(false);
+  s.windowMode = kReleaseWindowMode;
+  s.currentRelease = a->firstRelease->next->next;
+  s.currentSong = s.currentRelease->firstSong;
+  s.releaseField = 12;
+
+  app::RunMenuCommand(s, true, {3, 4});
+
+  EXPECT_EQ(a->firstRelease->year, 1970);
+  EXPECT_EQ(a->firstRelease->next->year, 1985);
+  EXPECT_EQ(s.currentRelease, a->firstRelease);
+  EXPECT_EQ(s.currentSong, a->firstRelease->firstSong);
+  EXPECT_EQ(s.currentSong->title, "song of 1970");
+  EXPECT_EQ(s.releaseField, 1);
+  EXPECT_EQ(TextAt(23, 1, 17), "Database Modified");
+}
+
+TEST_F(SortCommandsTest, ASaveAfterTheSortWritesTheNewOrder) {
+  MakeArtists({{"beta", 2}, {"Alpha", 1}, {"alpha", 3}});
+  app::RunMenuCommand(s, false, {3, 1});
+  keys().Text("SORTED").Enter();
+  catalog::SaveCatalog(s);
+  EXPECT_EQ(ReadFile(dir_ / "SORTED.VYD"), "Alpha\r\n1\r\n\r\nalpha\r\n3\r\n\r\nbeta\r\n2\r\n");
+}
+
+}  // namespace
