@@ -22,7 +22,7 @@ void OpenCurrentReleases(AppState& s) {
   releases::RunReleaseWindow(s, false);
   // A menu command in the release window may have replaced the catalog.
   if (s.currentArtist) {
-    catalog::PageOut(s.currentArtist, true);
+    catalog::PageOutAfterWindow(s.currentArtist, s.currentRelease, s.currentSong);
     artists::ShowReleaseCount(s.currentArtist, s.artistRow);
   }
   s.windowMode = kArtistWindowMode;

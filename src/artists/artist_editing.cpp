@@ -108,7 +108,7 @@ void AddArtist(AppState& s) {
 
   // A menu command in the release window may have replaced the catalog; then
   // the new artist is gone and there is nothing of it to hand back.
-  if (s.currentArtist) catalog::PageOut(s.currentArtist, true);
+  if (s.currentArtist) catalog::PageOutAfterWindow(s.currentArtist, s.currentRelease, s.currentSong);
   s.windowMode = kArtistWindowMode;
   s.pageTopArtist = SeekScreenPage(s.firstArtist, s.artistPage);
   s.artistColumn = kNameField;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "artists/artist_window.h"
+#include "catalog/swap_file.h"
 #include "platform/machine.h"
 #include "ui/field_table.h"
 #include "ui/message_box.h"
@@ -74,6 +75,7 @@ void FreeRelease(ReleaseRec*& release) {
 
 void FreeArtist(ArtistRec* artist) {
   if (!artist) return;
+  ArtistFreed(artist);  // no remembered place may name it afterwards
   ReleaseRec* release = artist->firstRelease;
   while (release) {
     ReleaseRec* next = release->next;

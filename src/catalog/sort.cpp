@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "catalog/records.h"
+#include "catalog/swap_file.h"
 
 namespace catalog {
 
@@ -135,7 +136,9 @@ void SortArtists(ArtistRec* firstArtist, int key, const SortProgress& progress) 
     else
       keys.prefix.push_back(0);
   }
-  Rearrange(records, ExchangeOrder(keys, progress));
+  std::vector<uint32_t> order = ExchangeOrder(keys, progress);
+  Rearrange(records, order);
+  ArtistsMoved(records.data(), order.data(), order.size());
 }
 
 void SortReleases(ArtistRec* artist, int key, const SortProgress& progress) {
@@ -154,7 +157,9 @@ void SortReleases(ArtistRec* artist, int key, const SortProgress& progress) {
       default: keys.prefix.push_back(0); break;
     }
   }
-  Rearrange(records, ExchangeOrder(keys, progress));
+  std::vector<uint32_t> order = ExchangeOrder(keys, progress);
+  Rearrange(records, order);
+  ReleasesMoved(artist, order.data(), order.size());
 }
 
 }  // namespace catalog

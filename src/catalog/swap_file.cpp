@@ -1,36 +1,559 @@
 #include "catalog/swap_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+
 #include "catalog/records.h"
 #include "config/program_config.h"
 #include "platform/dos_file.h"
+#include "platform/exit_cleanup.h"
 
-// Paging keeps every artist's releases in memory until the swap records are
-// written and read back; the release count shown while paging is on still
-// follows the list, so nothing the user sees depends on it.
 namespace catalog {
 
+namespace {
+
+namespace dos = platform::dos;
+
+constexpr std::string_view kEndOfRecord = "$$$$$";
+
+// ---- record bytes ----
+
+bool OnlyDollars(std::string_view line) {
+  return !line.empty() && line.find_first_not_of('$') == std::string_view::npos;
+}
+
+// A line of five or more "$" alone would end the record: one more "$" in the
+// file, taken off again when read.
+void AppendLine(std::string& out, std::string_view line) {
+  out.append(line);
+  if (line.size() >= kEndOfRecord.size() && OnlyDollars(line)) out += '$';
+  out += "\r\n";
+}
+
+void AppendRelease(std::string& out, const ReleaseRec& r) {
+  AppendLine(out, r.title.empty() ? std::string_view(" ") : std::string_view(r.title.str()));
+  AppendLine(out, std::to_string(r.year));
+  AppendLine(out, std::to_string(r.typeIndex) + " " + std::to_string(r.mediaIndex) + " " +
+                      std::to_string(r.qualityIndex));
+  AppendLine(out, r.company.str());
+  AppendLine(out, r.catalogNumber.str());
+  AppendLine(out, r.producer.str());
+  AppendLine(out, std::to_string(CountSongs(&r)));
+  for (const SongRec* s = r.firstSong; s; s = s->next) {
+    AppendLine(out, s->track.str());
+    AppendLine(out, s->title.str());
+    AppendLine(out, std::to_string(s->minutes) + " " + std::to_string(s->seconds) + " " + s->writer.str());
+  }
+}
+
+// The lines of a swap file: each ends at LF, with the CR before it dropped.
+class Lines {
+ public:
+  explicit Lines(std::string_view bytes) : rest_(bytes) {}
+  bool Next(std::string_view& line) {
+    if (rest_.empty()) return false;
+    size_t end = rest_.find('\n');
+    line = rest_.substr(0, end);
+    rest_ = end == std::string_view::npos ? std::string_view() : rest_.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return true;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// One signed 16-bit decimal number at `pos`, leading blanks skipped, ending
+// at a blank or the line end.
+bool ParseNumber(std::string_view line, size_t& pos, int16_t& out) {
+  while (pos < line.size() && IsBlank(line[pos])) ++pos;
+  bool negative = false;
+  if (pos < line.size() && (line[pos] == '+' || line[pos] == '-')) {
+    negative = line[pos] == '-';
+    ++pos;
+  }
+  size_t digits = pos;
+  long value = 0;
+  while (pos < line.size() && line[pos] >= '0' && line[pos] <= '9') {
+    if (value <= 32768) value = value * 10 + (line[pos] - '0');
+    ++pos;
+  }
+  if (pos == digits || (pos < line.size() && !IsBlank(line[pos]))) return false;
+  if (negative) value = -value;
+  if (value < -32768 || value > 32767) return false;
+  out = static_cast<int16_t>(value);
+  return true;
+}
+
+// The body of one record, line by line; the first line that cannot be read
+// (the end of the file, the record's end inside a release, a number that is
+// not one) sticks.
+class RecordReader {
+ public:
+  explicit RecordReader(Lines& lines) : lines_(lines) {}
+  bool Failed() const { return failed_; }
+
+  bool Line(std::string_view& line) {
+    if (failed_ || !lines_.Next(line) || line == kEndOfRecord) failed_ = true;
+    return !failed_;
+  }
+  template <int N>
+  void Text(FixedString<N>& field) {
+    std::string_view line;
+    if (!Line(line)) return;
+    if (line.size() > kEndOfRecord.size() && OnlyDollars(line)) line.remove_suffix(1);
+    field = line;
+  }
+  template <typename... Ints>
+  void Numbers(Ints&... fields) {
+    std::string_view line;
+    if (!Line(line)) return;
+    size_t pos = 0;
+    int16_t values[sizeof...(Ints)] = {};
+    for (int16_t& v : values)
+      if (!ParseNumber(line, pos, v)) {
+        failed_ = true;
+        return;
+      }
+    int i = 0;
+    ((fields = values[i++]), ...);
+  }
+  void SongTime(SongRec& song) {
+    std::string_view line;
+    if (!Line(line)) return;
+    size_t pos = 0;
+    if (!ParseNumber(line, pos, song.minutes) || !ParseNumber(line, pos, song.seconds)) {
+      failed_ = true;
+      return;
+    }
+    if (pos < line.size()) ++pos;
+    song.writer = line.substr(pos);
+  }
+
+ private:
+  Lines& lines_;
+  bool failed_ = false;
+};
+
+// The rest of a release after its title; false when a song could not be
+// allocated.
+bool ReadReleaseBody(RecordReader& in, ReleaseRec& r) {
+  in.Numbers(r.year);
+  in.Numbers(r.typeIndex, r.mediaIndex, r.qualityIndex);
+  in.Text(r.company);
+  in.Text(r.catalogNumber);
+  in.Text(r.producer);
+  int16_t count = 0;
+  in.Numbers(count);
+  SongRec* last = nullptr;
+  for (int i = 0; i < count && !in.Failed(); ++i) {
+    SongRec* s = NewSong();
+    if (!s) return false;
+    (last ? last->next : r.firstSong) = s;
+    last = s;
+    in.Text(s->track);
+    in.Text(s->title);
+    in.SongTime(*s);
+  }
+  return true;
+}
+
+// ---- the files ----
+
+SwapReports g_reports;
+SwapCounters g_counters;
+ReleasePlace g_place;
+long long g_writeBudget = -1;
+
+// Where the files are, resolved once by InitSwap, and what the signal path
+// needs to delete them: plain memory, since a handler may look nothing up.
+std::string g_hostDir;
+char g_signalDir[PATH_MAX];
+volatile sig_atomic_t g_signalLastFile = -1;  // -1: nothing to delete
+
+void ReportError(const char* line1, const char* line2) {
+  if (g_reports.error) g_reports.error(line1, line2);
+}
+
+std::string HostFile(int fileNo) { return g_hostDir + "/VYSWP" + std::to_string(fileNo) + ".SWP"; }
+
+// Async-signal-safe: unlink(2) over names built in place.
+void RemoveOnSignal() {
+  int last = g_signalLastFile;
+  if (last < 0) return;
+  char path[PATH_MAX + 32];
+  size_t dirLen = std::strlen(g_signalDir);
+  if (dirLen + 24 > sizeof path) return;
+  std::memcpy(path, g_signalDir, dirLen);
+  for (int n = 0; n <= last; ++n) {
+    char digits[8];
+    int len = 0;
+    int v = n;
+    do {
+      digits[len++] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    } while (v > 0);
+    size_t p = dirLen;
+    const char head[] = "/VYSWP";
+    for (char c : std::string_view(head, sizeof head - 1)) path[p++] = c;
+    while (len > 0) path[p++] = digits[--len];
+    for (char c : std::string_view(".SWP")) path[p++] = c;
+    path[p] = '\0';
+    unlink(path);
+  }
+}
+
+void ArmSignalRemoval() {
+  if (!config::Config().useSwapFile) return;
+  g_signalLastFile = g_counters.currentSwapFile;
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    platform::AddExitCleanup(RemoveOnSignal);
+  }
+}
+
+// 0 or the DOS error code.
+int CreateEmpty(int fileNo) {
+  int fd = open(HostFile(fileNo).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return dos::FromErrno(errno);
+  return close(fd) == 0 ? 0 : dos::FromErrno(errno);
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    size_t chunk = bytes.size() - done;
+    bool planned = false;
+    if (g_writeBudget >= 0) {
+      if (static_cast<long long>(chunk) > g_writeBudget) {
+        chunk = static_cast<size_t>(g_writeBudget);
+        planned = true;
+      }
+      g_writeBudget -= static_cast<long long>(chunk);
+    }
+    if (chunk > 0) {
+      ssize_t w = write(fd, bytes.data() + done, chunk);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return false;
+      done += static_cast<size_t>(w);
+    }
+    if (planned) return false;
+  }
+  return true;
+}
+
+// Appends a whole record or nothing: a record cut short would swallow the
+// record after it when the file is searched, so a failed write is cut off
+// again. False when the bytes are not in the file; `damaged` when the file
+// could not be given back its old length.
+bool AppendRecord(int fileNo, const std::string& bytes, bool& damaged) {
+  damaged = false;
+  int fd = open(HostFile(fileNo).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    close(fd);
+    return false;
+  }
+  bool ok = WriteAll(fd, bytes);
+  if (!ok && ftruncate(fd, st.st_size) != 0) damaged = true;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    if (truncate(HostFile(fileNo).c_str(), st.st_size) != 0) damaged = true;
+  }
+  return ok;
+}
+
+// The next file, created empty; later records go there.
+void StartNextFile() {
+  g_counters.nextSwapRecord = 0;
+  ++g_counters.currentSwapFile;
+  ArmSignalRemoval();
+  if (CreateEmpty(g_counters.currentSwapFile) != 0)
+    ReportError("Error Initializing Swap File", "Errors may occur.");
+}
+
+// After a record number has been handed out.
+void AdvanceSlot() {
+  if (++g_counters.nextSwapRecord >= kRecordsPerSwapFile) StartNextFile();
+}
+
+// The whole file; false (after the I/O error exit, should it return) when it
+// cannot be opened or read.
+bool ReadWholeFile(int fileNo, std::string& out) {
+  std::string host = HostFile(fileNo);
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    int code = dos::FromErrno(errno);
+    if (g_reports.ioErrorExit) g_reports.ioErrorExit(code, "opening", SwapFileName(fileNo));
+    return false;
+  }
+  out.clear();
+  char buf[65536];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      if (g_reports.ioErrorExit) g_reports.ioErrorExit(dos::kDiskReadError, "reading", SwapFileName(fileNo));
+      return false;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  return true;
+}
+
+bool Paging() { return config::Config().useSwapFile; }
+
+void FreeReleases(ArtistRec* artist) {
+  ReleaseRec* r = artist->firstRelease;
+  while (r) {
+    ReleaseRec* next = r->next;
+    FreeRelease(r);
+    r = next;
+  }
+  artist->firstRelease = nullptr;
+}
+
+template <typename Rec>
+int PositionOf(Rec* first, const Rec* rec) {
+  int pos = 1;
+  for (Rec* r = first; r; r = r->next, ++pos)
+    if (r == rec) return pos;
+  return 0;
+}
+
+}  // namespace
+
+std::string SwapRecordBytes(int recordNo, const ReleaseRec* firstRelease) {
+  std::string out;
+  AppendLine(out, std::to_string(recordNo));
+  for (const ReleaseRec* r = firstRelease; r; r = r->next) AppendRelease(out, *r);
+  out.append(kEndOfRecord);  // the one line of "$" that is not escaped
+  out += "\r\n";
+  return out;
+}
+
+SwapRecordRead ReadSwapRecord(std::string_view fileBytes, int recordNo) {
+  SwapRecordRead result;
+  Lines lines(fileBytes);
+  std::string_view line;
+  // The number line of each record; the records before the one wanted are
+  // skipped up to their end line, never past the end of the file.
+  for (;;) {
+    if (!lines.Next(line)) return result;  // not found
+    size_t pos = 0;
+    int16_t number = 0;
+    if (!ParseNumber(line, pos, number)) {
+      result.status = SwapRead::kDamaged;
+      return result;
+    }
+    if (number == recordNo) break;
+    do {
+      if (!lines.Next(line)) return result;
+    } while (line != kEndOfRecord);
+  }
+
+  RecordReader in(lines);
+  ReleaseRec* last = nullptr;
+  for (;;) {
+    if (!lines.Next(line)) {
+      result.status = SwapRead::kDamaged;  // the file ends inside the record
+      return result;
+    }
+    if (line == kEndOfRecord) break;
+    ReleaseRec* r = NewRelease();
+    if (!r) {
+      result.status = SwapRead::kNoMemory;
+      return result;
+    }
+    (last ? last->next : result.firstRelease) = r;
+    last = r;
+    if (line.size() > kEndOfRecord.size() && OnlyDollars(line)) line.remove_suffix(1);
+    r->title = line;
+    if (!ReadReleaseBody(in, *r)) {
+      result.status = SwapRead::kNoMemory;
+      return result;
+    }
+    if (in.Failed()) {
+      result.status = SwapRead::kDamaged;
+      return result;
+    }
+  }
+  result.status = SwapRead::kRead;
+  return result;
+}
+
+void SetSwapReports(SwapReports reports) { g_reports = std::move(reports); }
+
+const SwapCounters& SwapState() { return g_counters; }
+
+std::string SwapFileName(int fileNo) {
+  return config::Config().swapDir.str() + "\\VYSWP" + std::to_string(fileNo) + ".SWP";
+}
+
 int InitSwap() {
-  platform::dos::TextWriter w;
-  std::string name = config::Config().swapDir.str() + "\\VYSWP0.SWP";
-  if (int err = w.Create(name)) return err;
-  return w.Commit();
+  g_counters = {};
+  g_signalLastFile = -1;
+  std::string dir = dos::HostPath(config::Config().swapDir.str());
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+  g_hostDir = ec ? dir : absolute.lexically_normal().string();
+  while (g_hostDir.size() > 1 && g_hostDir.back() == '/') g_hostDir.pop_back();
+  if (g_hostDir.size() < sizeof g_signalDir) {
+    std::memcpy(g_signalDir, g_hostDir.c_str(), g_hostDir.size() + 1);
+  } else {
+    g_signalDir[0] = '\0';
+  }
+  if (int err = CreateEmpty(0)) return err;
+  ArmSignalRemoval();
+  return 0;
 }
 
-void PageOut(ArtistRec* artist, bool write) {
-  if (!artist || !config::Config().useSwapFile) return;
-  if (write) artist->swappedReleaseCount = static_cast<int16_t>(CountReleases(artist));
+bool PageOut(ArtistRec* artist, bool write) {
+  if (!artist || !Paging() || !artist->firstRelease) return true;
+  if (write) {
+    const int16_t oldFile = artist->swapFileNo, oldRecord = artist->swapRecordNo;
+    const bool hadRecord = artist->hasSwapRecord;
+    artist->swapFileNo = g_counters.currentSwapFile;
+    artist->swapRecordNo = g_counters.nextSwapRecord;
+    artist->swappedReleaseCount = static_cast<int16_t>(std::min(CountReleases(artist), 32767));
+    const int fileNo = artist->swapFileNo;
+    std::string bytes = SwapRecordBytes(artist->swapRecordNo, artist->firstRelease);
+    AdvanceSlot();
+    bool damaged = false;
+    if (!AppendRecord(fileNo, bytes, damaged)) {
+      // The releases stay in memory and the artist keeps its older record:
+      // nothing of the edits is lost, and the next page-out tries again.
+      artist->swapFileNo = oldFile;
+      artist->swapRecordNo = oldRecord;
+      artist->hasSwapRecord = hadRecord;
+      if (damaged && fileNo == g_counters.currentSwapFile) StartNextFile();
+      ReportError("Error writing to swap file.", "Changes NOT saved.");
+      return false;
+    }
+    artist->hasSwapRecord = true;
+  }
+  FreeReleases(artist);
+  return true;
 }
 
-void PageIn(ArtistRec*) {}
+SwapRead PageIn(ArtistRec* artist) {
+  if (!artist || !Paging() || artist->firstRelease) return SwapRead::kRead;
+  if (!artist->hasSwapRecord) return SwapRead::kRead;
+  std::string bytes;
+  if (!ReadWholeFile(artist->swapFileNo, bytes)) return SwapRead::kNotFound;
+  SwapRecordRead read = ReadSwapRecord(bytes, artist->swapRecordNo);
+  artist->firstRelease = read.firstRelease;
+  if (read.status != SwapRead::kRead) ReportError("Swap File Corrupted.", "Errors may occur.");
+  return read.status;
+}
 
 void ReserveSwapRecord(ArtistRec* artist) {
-  if (artist) artist->swappedReleaseCount = 0;
+  if (!artist || !Paging()) return;
+  artist->swapFileNo = g_counters.currentSwapFile;
+  artist->swapRecordNo = g_counters.nextSwapRecord;
+  bool damaged = false;
+  if (!AppendRecord(artist->swapFileNo, SwapRecordBytes(artist->swapRecordNo, nullptr), damaged)) {
+    // Without a record of its own the artist must never be taken for the
+    // owner of the one written next in this slot.
+    artist->hasSwapRecord = false;
+    if (damaged) StartNextFile();
+    ReportError("Error Writing To Swap File", "Errors may occur.");
+    return;
+  }
+  artist->hasSwapRecord = true;
+  artist->swappedReleaseCount = 0;
+  AdvanceSlot();
 }
 
-void RemoveSwapFiles() {}
+void RemoveSwapFiles() {
+  if (!Paging() || g_hostDir.empty()) return;
+  g_signalLastFile = -1;
+  for (int n = 0; n <= g_counters.currentSwapFile; ++n) unlink(HostFile(n).c_str());
+}
 
-bool BeginVisit(ArtistRec*) { return false; }
+bool BeginVisit(ArtistRec* artist) {
+  if (!artist || !Paging() || artist->firstRelease || !artist->hasSwapRecord) return false;
+  PageIn(artist);
+  return true;
+}
 
-void EndVisit(ArtistRec*, bool) {}
+void EndVisit(ArtistRec* artist, bool pagedIn) {
+  if (pagedIn) PageOut(artist, false);
+}
+
+void PageOutAfterWindow(ArtistRec* artist, ReleaseRec*& currentRelease, SongRec*& currentSong) {
+  if (!artist) return;
+  ReleasePlace place;
+  place.artist = artist;
+  place.release = PositionOf(artist->firstRelease, currentRelease);
+  if (place.release > 0 && currentSong) place.song = PositionOf(currentRelease->firstSong, currentSong);
+  PageOut(artist, true);
+  if (Paging() && !artist->firstRelease) {
+    g_place = place;
+    if (place.release > 0) {
+      currentRelease = nullptr;
+      currentSong = nullptr;
+    }
+  }
+}
+
+const ReleasePlace& RememberedPlace() { return g_place; }
+
+bool FindRememberedRelease(ReleaseRec*& release, SongRec*& song) {
+  release = nullptr;
+  song = nullptr;
+  if (!g_place.artist || g_place.release < 1) return false;
+  ReleaseRec* r = g_place.artist->firstRelease;
+  for (int i = 1; r && i < g_place.release; ++i) r = r->next;
+  if (!r) return false;
+  release = r;
+  SongRec* s = r->firstSong;
+  for (int i = 1; s && i < g_place.song; ++i) s = s->next;
+  song = g_place.song > 0 ? s : nullptr;
+  return true;
+}
+
+void ForgetPlace() { g_place = {}; }
+
+void ArtistFreed(const ArtistRec* artist) {
+  if (artist && g_place.artist == artist) ForgetPlace();
+}
+
+void ArtistsMoved(ArtistRec* const* records, const uint32_t* order, size_t count) {
+  if (!g_place.artist) return;
+  size_t from = count;
+  for (size_t i = 0; i < count; ++i)
+    if (records[i] == g_place.artist) from = i;
+  if (from == count) return;
+  for (size_t p = 0; p < count; ++p)
+    if (order[p] == from) g_place.artist = records[p];
+}
+
+void ReleasesMoved(const ArtistRec* artist, const uint32_t* order, size_t count) {
+  if (!artist || g_place.artist != artist || g_place.release < 1) return;
+  size_t from = static_cast<size_t>(g_place.release - 1);
+  for (size_t p = 0; p < count; ++p)
+    if (order[p] == from) {
+      g_place.release = static_cast<int>(p) + 1;
+      return;
+    }
+}
+
+void InjectSwapWriteFailureAfter(long long bytes) { g_writeBudget = bytes; }
 
 }  // namespace catalog

@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "platform/dos_file.h"
+#include "platform/exit_cleanup.h"
 #include "platform/key_decoder.h"
 #include "platform/machine.h"
 
@@ -124,6 +125,7 @@ void EmergencyRestore() {
 // once this handler returns (a crash faults again and dumps as it would have).
 void OnFatalSignal(int sig) {
   EmergencyRestore();
+  RunExitCleanups();
   raise(sig);
 }
 
@@ -542,6 +544,7 @@ void ShutdownTerminal(bool keepText) {
 
 void IoErrorExit(int code, const std::string& operation, const std::string& file) {
   ShutdownTerminal(false);
+  RunExitCleanups();
   std::printf("I/O error %d %s %s: %s\n", code, operation.c_str(), file.c_str(), dos::ErrorText(code).c_str());
   std::fflush(stdout);
   std::exit(code);
