@@ -9,6 +9,7 @@
 #include "catalog/catalog_file.h"
 #include "catalog/records.h"
 #include "catalog/sort.h"
+#include "catalog/swap_file.h"
 #include "config/config_file.h"
 #include "config/program_config.h"
 #include "mixtape/mix_file.h"
@@ -72,13 +73,19 @@ void FileMenu(AppState& s, int item) {
     case 4: NewCatalogCommand(s); break;
     case 5: reports::ShowStatistics(s.firstArtist); break;
     case 6: reports::WriteCatalogReport(s.firstArtist, s.catalogFileName.str(), s.lastUpdate); break;
-    case 7:
-      if (!s.currentRelease)
+    case 7: {
+      std::string date = artists::FormatDate(s.lastUpdate);
+      // With paging on, the release last shown has left memory with its
+      // artist: it is found again by its place.
+      auto print = [&](catalog::ArtistRec* a, catalog::ReleaseRec* r, catalog::SongRec*) {
+        reports::WriteCdLabel(a, r, date);
+      };
+      if (s.currentRelease)
+        reports::WriteCdLabel(s.currentArtist, s.currentRelease, date);
+      else if (!catalog::UseRememberedRelease(print))
         ui::ShowError("The release to print a label for", "has not been defined.");
-      else
-        reports::WriteCdLabel(s.currentArtist, s.currentRelease,
-                              artists::FormatDate(s.lastUpdate));
       break;
+    }
     case 8: SaveConfiguration(); break;
     case 9: ShellToDos(s); break;
     case 10: s.quitRequested = ui::AskYesNo("Quit:  Are you sure?"); break;

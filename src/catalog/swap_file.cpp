@@ -383,7 +383,8 @@ SwapRecordRead ReadSwapRecord(std::string_view fileBytes, int recordNo) {
     (last ? last->next : result.firstRelease) = r;
     last = r;
     if (line.size() > kEndOfRecord.size() && OnlyDollars(line)) line.remove_suffix(1);
-    r->title = line;
+    // A title is never empty; an empty line read as one is a blank.
+    r->title = line.empty() ? std::string_view(" ") : line;
     if (!ReadReleaseBody(in, *r)) {
       result.status = SwapRead::kNoMemory;
       return result;
@@ -526,6 +527,18 @@ bool FindRememberedRelease(ReleaseRec*& release, SongRec*& song) {
   for (int i = 1; s && i < g_place.song; ++i) s = s->next;
   song = g_place.song > 0 ? s : nullptr;
   return true;
+}
+
+bool UseRememberedRelease(const std::function<void(ArtistRec*, ReleaseRec*, SongRec*)>& use) {
+  ArtistRec* artist = g_place.artist;
+  if (!artist || g_place.release < 1) return false;
+  bool pagedIn = BeginVisit(artist);
+  ReleaseRec* release = nullptr;
+  SongRec* song = nullptr;
+  bool found = FindRememberedRelease(release, song);
+  if (found) use(artist, release, song);
+  EndVisit(artist, pagedIn);
+  return found;
 }
 
 void ForgetPlace() { g_place = {}; }

@@ -106,6 +106,11 @@ const ReleasePlace& RememberedPlace();
 // in memory (bring them in with BeginVisit first); false when there is no
 // such release.
 bool FindRememberedRelease(ReleaseRec*& release, SongRec*& song);
+// For a command run after the release window has closed (the CD label): the
+// remembered release with its artist and song, the artist's releases brought
+// in for the time of `use` and sent out again afterwards. False, with `use`
+// not called, when there is no such release.
+bool UseRememberedRelease(const std::function<void(ArtistRec*, ReleaseRec*, SongRec*)>& use);
 void ForgetPlace();
 // Called for every artist that is freed and every list that is sorted, so
 // that the remembered place never names a freed record or moved contents.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,6 +77,11 @@ SongRec Song(const char* track, const char* title, int m, int s, const char* wri
   return song;
 }
 
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // The record bytes alone, with no file and no screen.
 class SwapRecordTest : public vytest::ScreenTest {};
 
@@ -104,6 +111,21 @@ TEST_F(SwapRecordTest, RecordBytesFollowTheCatalogGrammarAndEscapeDollarLines) {
   EXPECT_EQ(read.firstRelease->firstSong->title, "$$$$$");
   FreeList(read.firstRelease);
   FreeList(first);
+}
+
+// Found by the fuzz target: an empty title line read back as an empty
+// title, which the writer turns into a blank, so the record did not read the
+// same after a page-out.
+TEST_F(SwapRecordTest, AnEmptyTitleLineReadsAsABlank) {
+  std::string file = ReadFileBytes(vytest::DataPath("swap/fuzz-emptytitle.bin")).substr(2);
+  catalog::SwapRecordRead read = catalog::ReadSwapRecord(file, 0);
+  ASSERT_NE(read.firstRelease, nullptr);
+  EXPECT_EQ(read.firstRelease->title, " ");
+  catalog::SwapRecordRead again =
+      catalog::ReadSwapRecord(catalog::SwapRecordBytes(0, read.firstRelease), 0);
+  EXPECT_EQ(Describe(again.firstRelease), Describe(read.firstRelease));
+  FreeList(again.firstRelease);
+  FreeList(read.firstRelease);
 }
 
 TEST_F(SwapRecordTest, FindingARecordAmongOthersAndDamagedFiles) {
@@ -389,11 +411,21 @@ TEST_F(SwapFileTest, TheWindowsReleaseIsFoundAgainByItsPlace) {
   ASSERT_NE(song, nullptr);
   EXPECT_EQ(song->title, "Second Song");
   catalog::EndVisit(now, pagedIn);
+  EXPECT_EQ(now->firstRelease, nullptr);
+
+  // What the CD label command does: brought in, used, sent out again.
+  std::string used;
+  EXPECT_TRUE(catalog::UseRememberedRelease([&](ArtistRec* artist, ReleaseRec* release, SongRec* s) {
+    used = artist->name.str() + "/" + release->title.str() + "/" + s->title.str();
+  }));
+  EXPECT_EQ(used, "Artist 1/Album 1/Second Song");
+  EXPECT_EQ(now->firstRelease, nullptr);
 
   // Freeing the artist forgets the place.
   catalog::FreeCatalog(s_.firstArtist);
   EXPECT_EQ(catalog::RememberedPlace().artist, nullptr);
   EXPECT_FALSE(catalog::FindRememberedRelease(r, song));
+  EXPECT_FALSE(catalog::UseRememberedRelease([](ArtistRec*, ReleaseRec*, SongRec*) { FAIL(); }));
 }
 
 TEST_F(SwapFileTest, NoSwapFileIsLeftAtAnyEnd) {
