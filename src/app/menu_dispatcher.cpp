@@ -59,6 +59,41 @@ void NewCatalogCommand(AppState& s) {
   ui::ShowCatalogModified(false);
 }
 
+// The release the CD label command prints is the one last shown, with its own
+// artist: the cursor of the artist window may have moved on to another since.
+// Only a release still in the catalog's memory is printed, so a deleted or
+// released record is never read.
+bool FindLastShownRelease(const AppState& s, catalog::ArtistRec*& artist,
+                          catalog::ReleaseRec*& release) {
+  if (!s.currentRelease) return false;
+  auto holds = [&](catalog::ArtistRec* a) {
+    for (catalog::ReleaseRec* r = a->firstRelease; r; r = r->next)
+      if (r == s.currentRelease) return true;
+    return false;
+  };
+  artist = nullptr;
+  if (s.currentArtist && holds(s.currentArtist)) artist = s.currentArtist;
+  for (catalog::ArtistRec* a = s.firstArtist; a && !artist; a = a->next)
+    if (holds(a)) artist = a;
+  release = artist ? s.currentRelease : nullptr;
+  return artist != nullptr;
+}
+
+void CdLabelCommand(AppState& s) {
+  catalog::ArtistRec* artist = nullptr;
+  catalog::ReleaseRec* release = nullptr;
+  std::string date = artists::FormatDate(s.lastUpdate);
+  // With paging on the release last shown has left memory with its artist:
+  // it is found again by its place, after a page-in.
+  auto print = [&](catalog::ArtistRec* a, catalog::ReleaseRec* r, catalog::SongRec*) {
+    reports::WriteCdLabel(a, r, date);
+  };
+  if (FindLastShownRelease(s, artist, release))
+    reports::WriteCdLabel(artist, release, date);
+  else if (s.currentRelease || !catalog::UseRememberedRelease(print))
+    ui::ShowError("The release to print a label for", "has not been defined.");
+}
+
 void SaveConfiguration() {
   std::string name;
   ui::AskFileName(config::Config().databaseDir, "Enter configuration file name and press enter.",
@@ -73,19 +108,7 @@ void FileMenu(AppState& s, int item) {
     case 4: NewCatalogCommand(s); break;
     case 5: reports::ShowStatistics(s.firstArtist); break;
     case 6: reports::WriteCatalogReport(s.firstArtist, s.catalogFileName.str(), s.lastUpdate); break;
-    case 7: {
-      std::string date = artists::FormatDate(s.lastUpdate);
-      // With paging on, the release last shown has left memory with its
-      // artist: it is found again by its place.
-      auto print = [&](catalog::ArtistRec* a, catalog::ReleaseRec* r, catalog::SongRec*) {
-        reports::WriteCdLabel(a, r, date);
-      };
-      if (s.currentRelease)
-        reports::WriteCdLabel(s.currentArtist, s.currentRelease, date);
-      else if (!catalog::UseRememberedRelease(print))
-        ui::ShowError("The release to print a label for", "has not been defined.");
-      break;
-    }
+    case 7: CdLabelCommand(s); break;
     case 8: SaveConfiguration(); break;
     case 9: ShellToDos(s); break;
     case 10: s.quitRequested = ui::AskYesNo("Quit:  Are you sure?"); break;

@@ -1,11 +1,55 @@
 // The statistics window: totals, media and style breakdowns, averages.
 #pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
 
-namespace catalog {
-struct ArtistRec;
-}
+#include "catalog/records.h"
+#include "config/program_config.h"
+#include "reports/catalog_pass.h"
 
 namespace reports {
+
+// What one pass over the catalog counts. Counters and sums are wide, so a
+// catalog beyond 32,767 releases or songs still gives true figures. A
+// breakdown counts a release only when its index lies inside the configured
+// table; the totals count every release.
+struct CatalogStatistics {
+  int64_t artists = 0;
+  int64_t releases = 0;
+  int64_t songs = 0;
+  int64_t silentSongs = 0;     // 0:00
+  int64_t silentReleases = 0;  // songs adding up to no time, or no songs
+  int64_t totalMinutes = 0;
+  int64_t totalSeconds = 0;
+  double yearSum = 0;
+  std::array<int64_t, config::kMaxMedia> mediaCounts{};   // [i - 1] for media i
+  std::array<int64_t, catalog::kTypeCount> typeCounts{};  // LP, EP, SP
+  std::array<int64_t, config::kMaxStyles> styleCounts{};  // by the artist's style
+};
+
+// The pass itself, headless: every artist visited in list order.
+CatalogStatistics ComputeStatistics(catalog::ArtistRec* firstArtist,
+                                    const PassProgress& progress = {});
+
+// One figure of the window: where it goes and its text.
+struct PlacedText {
+  int row = 0;
+  int col = 0;
+  std::string text;
+  bool operator==(const PlacedText&) const = default;
+};
+
+// Every figure of the window, in the order they are written.
+std::vector<PlacedText> StatisticsFigures(const CatalogStatistics& stats);
+
+// An average time in minutes as "mmm:ss": whole minutes in 3 columns, the
+// rest in rounded seconds with a leading 0; 60 seconds carry into a minute.
+std::string AverageTimeText(double minutes);
+
+// Opens the window and writes all fixed texts.
+void DrawStatisticsWindow();
 
 // Draws the window, runs the pass over the catalog, shows the figures, waits
 // for a key and restores the screen.
