@@ -226,7 +226,11 @@ void ArmSignalRemoval() {
 // 0 or the DOS error code.
 int CreateEmpty(int fileNo) {
   int fd = open(HostFile(fileNo).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return dos::FromErrno(errno);
+  if (fd < 0) {
+    // A swap folder that is not there is "path not found", as DOS says it.
+    if (errno == ENOENT) return dos::kPathNotFound;
+    return dos::FromErrno(errno);
+  }
   return close(fd) == 0 ? 0 : dos::FromErrno(errno);
 }
 

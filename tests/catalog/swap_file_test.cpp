@@ -15,6 +15,7 @@
 #include "catalog/records.h"
 #include "catalog/sort.h"
 #include "config/program_config.h"
+#include "platform/dos_file.h"
 #include "platform/exit_cleanup.h"
 #include "platform/terminal.h"
 #include "support/screen_test.h"
@@ -340,6 +341,16 @@ TEST_F(SwapFileTest, ARecordThatCannotBeFoundLeavesTheListEmpty) {
   fs::remove(dir_ / "VYSWP1.SWP");
   EXPECT_EQ(catalog::PageIn(Nth(12)), SwapRead::kNotFound);
   EXPECT_EQ(exits_, (std::vector<std::string>{"2 opening .\\VYSWP1.SWP"}));
+}
+
+TEST_F(SwapFileTest, AMissingSwapFolderStopsTheStart) {
+  config::Config().swapDir = "NOSUCH";
+  EXPECT_EQ(catalog::InitSwap(), platform::dos::kPathNotFound);
+  config::Config().swapDir = "SUB";
+  fs::create_directory(dir_ / "sub");
+  EXPECT_EQ(catalog::InitSwap(), 0);  // found whatever the case of its name
+  EXPECT_TRUE(fs::exists(dir_ / "sub" / "VYSWP0.SWP"));
+  EXPECT_EQ(catalog::SwapFileName(3), "SUB\\VYSWP3.SWP");
 }
 
 TEST_F(SwapFileTest, WithPagingOffNothingMovesAndTheFirstFileStays) {
