@@ -21,7 +21,9 @@
 #include "reports/statistics.h"
 #include "search/search_mode.h"
 #include "platform/machine.h"
+#include "ui/field_table.h"
 #include "ui/file_prompt.h"
+#include "ui/line_editor.h"
 #include "ui/message_box.h"
 #include "ui/status_line.h"
 #include "ui/window_kit.h"
@@ -169,6 +171,16 @@ void AddReleaseCommand(AppState& s, int sideChoice) {
   mixtape::AddReleaseToMix(*s.mixTape, s.currentArtist, s.currentRelease, sideChoice);
 }
 
+// The mix tape window's name field after a save, which may have renamed the tape.
+void ShowMixName(const AppState& s) {
+  const ui::ScreenField* f = ui::FieldAt(s.mixForm, 1);
+  if (!f) return;
+  config::ColorPair entered = config::RoleColors(config::kEnteredFieldInformationColor);
+  ui::ClearField(*f, 0, entered.foreground, entered.background);
+  ui::WriteFieldText(s.mixForm, 1, ui::UpperCase(s.mixFileName.str()), entered.foreground,
+                     entered.background);
+}
+
 void MixMenu(AppState& s, int item) {
   switch (item) {
     case 1:
@@ -177,8 +189,10 @@ void MixMenu(AppState& s, int item) {
     case 2:
       if (ui::AskYesNo("Erase Current Mix?")) {
         mixtape::CreateMixTapeDialog(s);
-        ui::ShowMixModified(true);
+        // The open window goes first, so the indicator is not covered by
+        // what it gives back.
         if (s.windowMode == kMixWindowMode) ui::CloseWindow();
+        ui::ShowMixModified(true);
         mixtape::MixEditLoop(s);
       }
       break;
@@ -187,7 +201,10 @@ void MixMenu(AppState& s, int item) {
       if (s.windowMode == kMixWindowMode) ui::CloseWindow();
       mixtape::MixEditLoop(s);
       break;
-    case 4: mixtape::SaveMixTape(s); break;
+    case 4:
+      mixtape::SaveMixTape(s);
+      if (s.windowMode == kMixWindowMode) ShowMixName(s);
+      break;
     case 5:
       if (s.mixTape)
         mixtape::WriteMixLabel(*s.mixTape, s.mixFileName.str(),

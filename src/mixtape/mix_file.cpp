@@ -1,12 +1,267 @@
 #include "mixtape/mix_file.h"
 
 #include "app/app_state.h"
+#include "config/program_config.h"
+#include "mixtape/mix_tape.h"
+#include "platform/dos_file.h"
+#include "ui/file_prompt.h"
+#include "ui/message_box.h"
+#include "ui/status_line.h"
 
 namespace mixtape {
 
-// The file comes with the mix tape work.
-void LoadMixTape(AppState&) {}
+namespace {
 
-void SaveMixTape(AppState&) {}
+namespace dos = platform::dos;
+
+constexpr char kEndOfFile = 26;
+
+std::string MixTapePath(const std::string& baseName) {
+  return config::Config().mixTapeDir.str() + "\\" + baseName + ".VYT";
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// One signed 16-bit decimal number at `pos`: blanks before it are skipped and
+// it must end at a blank or the end of the line.
+bool ParseNumber(const std::string& line, size_t& pos, int16_t& out) {
+  while (pos < line.size() && IsBlank(line[pos])) ++pos;
+  bool negative = false;
+  if (pos < line.size() && (line[pos] == '+' || line[pos] == '-')) negative = line[pos++] == '-';
+  size_t digits = pos;
+  long value = 0;
+  for (; pos < line.size() && line[pos] >= '0' && line[pos] <= '9'; ++pos)
+    if (value <= 32768) value = value * 10 + (line[pos] - '0');
+  if (pos == digits || (pos < line.size() && !IsBlank(line[pos]))) return false;
+  if (negative) value = -value;
+  if (value < -32768 || value > 32767) return false;
+  out = static_cast<int16_t>(value);
+  return true;
+}
+
+void FreeSongs(MixSong*& first) {
+  while (first) {
+    MixSong* next = first->next;
+    FreeMixSong(first);
+    first = next;
+  }
+}
+
+// Reads records from the lines; the first failure sticks and is kept with the
+// line it happened on.
+class RecordReader {
+ public:
+  explicit RecordReader(const std::vector<std::string>& lines) : lines_(lines) {}
+
+  MixReadStatus status() const { return status_; }
+  bool Failed() const { return status_ != MixReadStatus::kOk; }
+  int FailedLine() const { return failedLine_; }
+
+  // Only empty or blank lines are left: they are no further record.
+  bool AtEnd() const {
+    for (size_t i = next_; i < lines_.size(); ++i)
+      for (char c : lines_[i])
+        if (!IsBlank(c)) return false;
+    return true;
+  }
+
+  // One record into the tape: the titles and side length overwrite, a side
+  // with songs in the record replaces the side's songs.
+  void Record(MixTape& tape) {
+    std::string line;
+    if (Line(line)) tape.side1Title = line;
+    if (Line(line)) tape.side2Title = line;
+    int16_t minutes = 0, count1 = 0, count2 = 0;
+    if (!Numbers(minutes, count1, count2)) return;
+    tape.sideMinutes = minutes;
+    MixSong* side1 = Songs(count1);
+    MixSong* side2 = Failed() ? nullptr : Songs(count2);
+    if (Failed()) {
+      FreeSongs(side1);
+      FreeSongs(side2);
+      return;
+    }
+    if (count1 > 0) {
+      FreeSongs(tape.side1Songs);
+      tape.side1Songs = side1;
+    }
+    if (count2 > 0) {
+      FreeSongs(tape.side2Songs);
+      tape.side2Songs = side2;
+    }
+  }
+
+ private:
+  bool Line(std::string& line) {
+    if (Failed()) return false;
+    if (next_ >= lines_.size()) {
+      Fail(MixReadStatus::kBadFile, next_ + 1);
+      return false;
+    }
+    line = lines_[next_++];
+    return true;
+  }
+
+  template <typename... Ints>
+  bool Numbers(Ints&... fields) {
+    std::string line;
+    if (!Line(line)) return false;
+    size_t pos = 0;
+    if ((ParseNumber(line, pos, fields) && ...)) return true;
+    Fail(MixReadStatus::kBadFile, next_);
+    return false;
+  }
+
+  // `count` songs linked in the order read; none for a count of 0 or below.
+  MixSong* Songs(int count) {
+    MixSong* first = nullptr;
+    MixSong** link = &first;
+    for (int i = 0; i < count && !Failed(); ++i) {
+      MixSong* song = NewMixSong();
+      if (!song) {
+        Fail(MixReadStatus::kNoMemory, next_ + 1);
+        break;
+      }
+      *link = song;
+      link = &song->next;
+      std::string line;
+      if (Line(line)) song->songTitle = line;
+      if (Line(line)) song->artistName = line;
+      if (Line(line)) song->releaseTitle = line;
+      Numbers(song->minutes, song->seconds);
+    }
+    return first;
+  }
+
+  void Fail(MixReadStatus status, size_t line) {
+    if (Failed()) return;
+    status_ = status;
+    failedLine_ = static_cast<int>(line);
+  }
+
+  const std::vector<std::string>& lines_;
+  size_t next_ = 0;
+  MixReadStatus status_ = MixReadStatus::kOk;
+  int failedLine_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::string> SplitTextLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool any = false;
+  for (char c : bytes) {
+    if (c == kEndOfFile) break;
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(std::move(line));
+      line.clear();
+      any = false;
+      continue;
+    }
+    line.push_back(c);
+    any = true;
+  }
+  if (any) {
+    if (line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+MixReadResult ReadMixTape(const std::vector<std::string>& lines) {
+  MixReadResult result;
+  MixTape* tape = NewMixTape();
+  if (!tape) {
+    result.status = MixReadStatus::kNoMemory;
+    result.line = 1;
+    return result;
+  }
+  RecordReader in(lines);
+  do {
+    in.Record(*tape);
+    if (!in.Failed()) ++result.records;
+  } while (!in.Failed() && !in.AtEnd());
+
+  if (in.Failed()) {
+    FreeMixTape(tape);
+    result.status = in.status();
+    result.line = in.FailedLine();
+    return result;
+  }
+  result.tape = tape;
+  return result;
+}
+
+MixReadResult ReadMixTapeBytes(std::string_view bytes) { return ReadMixTape(SplitTextLines(bytes)); }
+
+std::string MixTapeBytes(const MixTape& tape) {
+  std::string out;
+  auto line = [&out](const std::string& text) { out += text + "\r\n"; };
+  line(tape.side1Title);
+  line(tape.side2Title);
+  line(std::to_string(tape.sideMinutes) + " " + std::to_string(CountMixSongs(tape, 1)) + " " +
+       std::to_string(CountMixSongs(tape, 2)));
+  for (int side = 1; side <= 2; ++side)
+    for (const MixSong* s = SideSongs(tape, side); s; s = s->next) {
+      line(s->songTitle);
+      line(s->artistName);
+      line(s->releaseTitle);
+      line(std::to_string(s->minutes) + " " + std::to_string(s->seconds));
+    }
+  return out;
+}
+
+void LoadMixTape(AppState& s) {
+  std::string name = s.mixFileName.str();
+  ui::AskFileName(config::Config().mixTapeDir.str(), "Enter the name of the file to open.",
+                  "Open Music Tape Mix File", ".VYT", "Loading Mix Tape...", name);
+  s.mixFileName = name;
+
+  dos::TextReader file;
+  if (file.Open(MixTapePath(name)) != dos::kOk) {
+    ui::ShowError("Error Loading Mix Tape!", "File Not Found.");
+    return;
+  }
+  std::vector<std::string> lines;
+  for (std::string line; file.ReadLine(line);) lines.push_back(line);
+  bool unreadable = file.Error() != 0;
+  file.Close();
+  if (unreadable) {
+    ui::ShowError("Error Loading Mix Tape!", "File Not Found.");
+    return;
+  }
+
+  // Read into a tape of its own, so a damaged file leaves the one in memory.
+  MixReadResult read = ReadMixTape(lines);
+  if (!read.tape) {
+    ui::ShowError("Error Loading Mix Tape!", read.status == MixReadStatus::kNoMemory
+                                                 ? "Not Enough Memory!"
+                                                 : "Bad Mix Tape File.");
+    return;
+  }
+  FreeMixTape(s.mixTape);
+  s.mixTape = read.tape;
+  s.mixSide = 1;
+  ui::ShowMixModified(false);
+}
+
+void SaveMixTape(AppState& s) {
+  std::string name = s.mixFileName.str();
+  ui::AskFileName(config::Config().mixTapeDir.str(), "Enter the file name to save to.",
+                  "Save Music Tape Mix File", ".VYT", "Saving Mix Tape...", name);
+  s.mixFileName = name;
+
+  dos::TextWriter file;
+  bool written = s.mixTape && file.Create(MixTapePath(name)) == dos::kOk &&
+                 file.Write(MixTapeBytes(*s.mixTape)) && file.Commit() == dos::kOk;
+  if (!written) {
+    file.Abandon();
+    ui::ShowError("Error Writing to Disk!", "Tape NOT Saved.");
+    return;
+  }
+  ui::ShowMixModified(false);
+}
 
 }  // namespace mixtape

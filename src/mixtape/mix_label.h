@@ -1,4 +1,6 @@
-// The printable mix tape label (.VYL in the mix tape directory).
+// The printable mix tape label (.VYL in the mix tape directory): a cassette
+// insert 41 characters wide with both sides' songs, the titles, the totals and
+// the date.
 #pragma once
 #include <string>
 
@@ -8,5 +10,9 @@ struct MixTape;
 
 // Asks its questions and writes the label file of the tape.
 void WriteMixLabel(const MixTape& tape, const std::string& tapeName, const std::string& dateText);
+
+// The label's bytes, every line ending in CR LF.
+std::string MixLabelText(const MixTape& tape, bool withArtist, bool withTimes,
+                         const std::string& dateText);
 
 }  // namespace mixtape

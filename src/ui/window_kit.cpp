@@ -70,6 +70,19 @@ void DrawShadow(int top, int left, int height, int width, int shadow) {
   for (int c = from; c < from + width; ++c) shade(top + height, c);
 }
 
+// True for the cells a window really covers: its box and the shadow it drew.
+// The saved rectangle is wider; cells outside the cover were never drawn over
+// and may have changed since (the indicators on row 23), so they are not put back.
+bool Covers(int top, int left, int height, int width, int shadow, int r, int c) {
+  if (r >= top && r < top + height && c >= left && c < left + width) return true;
+  if (shadow == kNoShadow) return false;
+  bool leftSide = shadow == kShadowLowerLeft || shadow == kShadowLowerLeftDim;
+  int sideCol = leftSide ? left - 2 : left + width;
+  if (r >= top + 1 && r <= top + height && c >= sideCol && c < sideCol + 2) return true;
+  int from = leftSide ? left - 2 : left + 2;
+  return r == top + height && c >= from && c < from + width;
+}
+
 void DrawBox(int top, int left, int height, int width, uint8_t textAttr, uint8_t frameAttr,
              int style) {
   auto& scr = platform::screen();
@@ -182,8 +195,10 @@ void CloseWindow() {
   size_t i = 0;
   for (int r = 0; r < w.saveRows; ++r)
     for (int c = 0; c < w.saveCols; ++c, ++i) {
+      int row = w.saveTop + r, col = w.saveLeft + c;
+      if (!Covers(w.top, w.left, w.height, w.width, w.shadow, row, col)) continue;
       const Cell& cell = w.cells[i];
-      scr.Put(w.saveTop + r, w.saveLeft + c, cell.ch, cell.attr);
+      scr.Put(row, col, cell.ch, cell.attr);
     }
   platform::heap().Give(w.heapBytes);
   scr.SetRegion(w.belowTop, w.belowLeft, w.belowBottom, w.belowRight);

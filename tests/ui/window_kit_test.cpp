@@ -25,6 +25,34 @@ TEST_F(WindowKitTest, ClosingRestoresEveryCellAndAttribute) {
   EXPECT_EQ(platform::heap().Used(), 0);
 }
 
+// What changes beside a window while it is open (an indicator on the row under
+// a shadowless window) stays changed when it closes; only covered cells return.
+TEST_F(WindowKitTest, ClosingKeepsCellsTheWindowDidNotCover) {
+  struct Case {
+    int shadow;
+    int row, col;      // a cell just outside the box
+    bool putBack;      // under the shadow: restored
+  } cases[] = {
+      {ui::kNoShadow, 23, 10, false},        // row beneath the box
+      {ui::kNoShadow, 10, 1, false},         // two columns left of the box
+      {ui::kNoShadow, 10, 80, false},        // two columns right of the box
+      {ui::kShadowLowerLeft, 23, 10, true},  // under the shadow's bottom row
+      {ui::kShadowLowerLeft, 10, 80, false}, // the side without shadow
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shadow * 1000 + c.row * 100 + c.col);
+    PaintPattern();
+    ui::OpenWindow(3, 3, 20, 76, 0x1F, 0x1F, ui::kFrameDouble, c.shadow, 0);
+    platform::screen().Put(c.row, c.col, 'X', 0x07);
+    const platform::Cell saved = Cells()[(c.row - 1) * 80 + (c.col - 1)];
+    ui::CloseWindow();
+    if (c.putBack)
+      EXPECT_NE(TextAt(c.row, c.col, 1), "X");
+    else
+      EXPECT_EQ(TextAt(c.row, c.col, 1), std::string(1, static_cast<char>(saved.ch)));
+  }
+}
+
 TEST_F(WindowKitTest, OpenDrawsFrameShadowAndTextRegion) {
   ui::OpenWindow(10, 28, 6, 25, 0x4F, 0x4F, ui::kFrameDouble, ui::kShadowLowerLeft, 1);
   EXPECT_EQ(TextAt(10, 28, 1), "\xC9");
