@@ -193,7 +193,7 @@ void RemoveOnSignal() {
   if (last < 0) return;
   char path[PATH_MAX + 32];
   size_t dirLen = std::strlen(g_signalDir);
-  if (dirLen + 24 > sizeof path) return;
+  if (dirLen == 0 || dirLen + 24 > sizeof path) return;  // never names in "/"
   std::memcpy(path, g_signalDir, dirLen);
   for (int n = 0; n <= last; ++n) {
     char digits[8];
@@ -430,6 +430,8 @@ int InitSwap() {
 
 bool PageOut(ArtistRec* artist, bool write) {
   if (!artist || !Paging() || !artist->firstRelease) return true;
+  // Without a record to come back from, the releases are the only copy.
+  if (!write && !artist->hasSwapRecord) return true;
   if (write) {
     const int16_t oldFile = artist->swapFileNo, oldRecord = artist->swapRecordNo;
     const bool hadRecord = artist->hasSwapRecord;

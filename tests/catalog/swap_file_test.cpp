@@ -318,6 +318,12 @@ TEST_F(SwapFileTest, AFailedReservationLeavesTheArtistWithoutARecord) {
   EXPECT_EQ(catalog::PageIn(fresh), SwapRead::kRead);
   EXPECT_EQ(fresh->firstRelease, nullptr);
   EXPECT_FALSE(catalog::BeginVisit(fresh));
+  // Its releases, once made, are the only copy: a page-out without writing
+  // keeps them.
+  fresh->firstRelease = MakeRelease("only copy", 1);
+  catalog::PageOut(fresh, false);
+  ASSERT_NE(fresh->firstRelease, nullptr);
+  catalog::FreeRelease(fresh->firstRelease);
 
   // A reservation that works: an empty record, read back as no releases.
   ArtistRec* added = catalog::NewArtist();
