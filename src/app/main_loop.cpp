@@ -20,8 +20,9 @@ using platform::key::kEnter;
 void OpenCurrentReleases(AppState& s) {
   catalog::PageIn(s.currentArtist);
   releases::RunReleaseWindow(s, false);
-  // A menu command in the release window may have replaced the catalog.
-  if (s.currentArtist) {
+  // A menu command in the release window may have replaced the catalog; then
+  // the window leaves no current release and nothing is handed back.
+  if (s.currentArtist && s.currentRelease) {
     catalog::PageOutAfterWindow(s.currentArtist, s.currentRelease, s.currentSong);
     artists::ShowReleaseCount(s.currentArtist, s.artistRow);
   }

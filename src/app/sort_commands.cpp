@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "artists/artist_window.h"
 #include "catalog/sort.h"
+#include "releases/release_window.h"
 #include "ui/field_table.h"
 #include "ui/message_box.h"
 #include "ui/status_line.h"
@@ -53,6 +54,11 @@ void SortCurrentReleases(AppState& s, const std::string& statusText, int key) {
   s.currentSong = s.currentRelease ? s.currentRelease->firstSong : nullptr;
   ui::DrawFieldLabel(s.releaseForm, s.releaseField);
   s.releaseField = 1;
+  if (s.windowMode == kReleaseWindowMode && s.currentRelease) {
+    releases::ShowRelease(s.currentArtist, s.currentRelease, s.releaseForm);
+    releases::ShowReleaseField(s.currentRelease, s.currentSong, 1, releases::kNormal, s.releaseForm);
+    ui::DrawActiveFieldLabel(s.releaseForm, 1);
+  }
   ui::ShowStatus("");
 }
 

@@ -107,13 +107,17 @@ void AddArtist(AppState& s) {
   OpenReleaseWindow(s);
 
   // A menu command in the release window may have replaced the catalog; then
-  // the new artist is gone and there is nothing of it to hand back.
-  if (s.currentArtist) catalog::PageOutAfterWindow(s.currentArtist, s.currentRelease, s.currentSong);
+  // the new artist is gone, the window leaves no current release and there is
+  // nothing of it to hand back. Without memory for its first release the
+  // window did not open and the artist has no releases either.
+  bool handBack = s.currentArtist && s.currentRelease;
+  if (handBack) catalog::PageOutAfterWindow(s.currentArtist, s.currentRelease, s.currentSong);
   s.windowMode = kArtistWindowMode;
   s.pageTopArtist = SeekScreenPage(s.firstArtist, s.artistPage);
   s.artistColumn = kNameField;
   RedrawArtistWindow(s);
-  ui::ShowCatalogModified(true);
+  // A catalog opened in the window keeps the marker its loading left.
+  if (handBack) ui::ShowCatalogModified(true);
 }
 
 void EditArtistName(AppState& s, int key) {

@@ -92,7 +92,8 @@ TEST_F(PagingTest, SwapFilesAfterOpeningVisitingAndAddingThenNoneAfterQuitting) 
 
   for (int i = 0; i < 4; ++i) ExtKey(key::kDown);  // row 3, name column
   ASSERT_EQ(s.artistRow, 3);
-  Key(key::kCtrlEnter);
+  keys().Char(key::kCtrlEnter).Escape();  // in and out again
+  app::HandleMainKey(s);
   EXPECT_EQ(Swap(1), ReadFile(vytest::DataPath("swap/VYSWP1-visit.SWP")));
   EXPECT_EQ(s.currentArtist->firstRelease, nullptr);
 
@@ -123,42 +124,31 @@ TEST_F(PagingTest, SwapFilesAfterOpeningVisitingAndAddingThenNoneAfterQuitting) 
   EXPECT_TRUE(SwapFiles().empty());
 }
 
-// The release window's part: a change to the open release, then a save from
-// inside the window.
-void EditAndSaveInside(AppState& s, bool fromSearch) {
-  MakeFirstRelease(s, fromSearch);
-  s.currentRelease->title = "Edited Inside";
-  s.currentRelease->next = catalog::NewRelease();
-  s.currentRelease->next->year = 2002;
-  s.catalogFileName = "";  // the keys for the save prompt are queued already
-  app::RunMenuCommand(s, true, {1, 3});
-}
-
 TEST_F(PagingTest, SavesFromTheReleaseWindowAreTheSameWithPagingOnAndOff) {
   std::string saved[2];
   for (bool paging : {true, false}) {
     StartWithCatalog(paging);
     ExtKey(key::kDown);
-    ExtKey(key::kDown);  // row 2
-    artists::SetReleaseWindowRunner(EditAndSaveInside);
-    keys().Ext(key::kIns);
-    keys().Text("Added").Enter();  // the new artist's name
-    keys().Enter();                // its style
-    keys().Text("SAVED").Enter();  // the save prompt inside its window
+    ExtKey(key::kDown);  // row 2: two releases
+    s.catalogFileName = "";  // so the save prompt offers nothing
+    keys().Char(key::kCtrlEnter);
+    keys().Ext(key::kDown).Text("X").Enter();          // the title gets an X in front
+    keys().Ext(key::kPgDn).Ext(key::kDown).Text("Y").Enter();  // so does the second's
+    keys().Ext(key::kF10).Ext(key::kDown).Ext(key::kDown).Enter();  // Save Catalog
+    keys().Text("INSIDE").Enter();
+    keys().Escape();
     app::HandleMainKey(s);
     ASSERT_EQ(keys().Pending(), 0u);
-    saved[paging] = ReadFile(dir_ / "SAVED.VYD");
+    saved[paging] = ReadFile(dir_ / "INSIDE.VYD");
     // Saved again after the window closed: the same again.
-    s.catalogFileName = "";
     keys().Text("AGAIN").Enter();
     app::RunMenuCommand(s, false, {1, 3});
     EXPECT_EQ(ReadFile(dir_ / "AGAIN.VYD"), saved[paging]) << paging;
     app::ShutDown(s);
-    catalog::FreeCatalog(s.firstArtist);
   }
   EXPECT_EQ(saved[1], saved[0]);
-  EXPECT_NE(saved[1].find("\r\nAdded \r\n1\r\nEdited Inside\r\n"), std::string::npos);
-  EXPECT_NE(saved[1].find("\r\n2002\r\n"), std::string::npos);
+  EXPECT_NE(saved[1].find("\r\nArtist 2\r\n3\r\nXAlbum 2\r\n"), std::string::npos);
+  EXPECT_NE(saved[1].find("\r\nYSecond Album\r\n1980\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "catalog/sort.h"
 #include "config/program_config.h"
 #include "releases/release_fields.h"
+#include "releases/release_window.h"
+#include "app/startup.h"
 #include "support/screen_test.h"
 #include "ui/status_line.h"
 #include "ui/window_kit.h"
@@ -168,6 +170,84 @@ TEST_F(SortCommandsTest, ASaveAfterTheSortWritesTheNewOrder) {
   keys().Text("SORTED").Enter();
   catalog::SaveCatalog(s);
   EXPECT_EQ(ReadFile(dir_ / "SORTED.VYD"), "Alpha\r\n1\r\n\r\nalpha\r\n3\r\n\r\nbeta\r\n2\r\n");
+}
+
+// The release sorts chosen from the menu inside the release window: the
+// window then shows the first release of the new order with Year current.
+class ReleaseSortWindowTest : public vytest::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    WriteFile(dir_ / "MENU.DAT", ReadFile(std::string(VY_SOURCE_DATA_DIR) + "/MENU.DAT"));
+    keys().Enter();  // the start-up box
+    ASSERT_FALSE(app::StartUp(s, "DEFAULT"));
+  }
+  void TearDown() override {
+    catalog::FreeCatalog(s.firstArtist);
+    TempDirTest::TearDown();
+  }
+  AppState s;
+};
+
+TEST_F(ReleaseSortWindowTest, EverySortShowsTheFirstReleaseOfItsOrder) {
+  struct {
+    int item;
+    const char* first;
+  } cases[] = {{3, "alpha"}, {4, "Old"}, {5, "Short"}, {6, "Short"}, {7, "alpha"}, {8, "On Tape"}};
+  for (const auto& c : cases) {
+    catalog::FreeCatalog(s.firstArtist);
+    ArtistRec* a = s.firstArtist = s.currentArtist = s.pageTopArtist = catalog::NewArtist();
+    struct {
+      const char* title;
+      int year, media, quality;
+      const char* number;
+      int songs;
+    } rels[] = {{"Short", 1990, 1, 3, "b", 1},
+                {"Old", 1960, 3, 5, "c", 12},
+                {"On Tape", 1990, 2, 4, "B", 3},
+                {"alpha", 1975, 3, 1, "d", 2}};
+    ReleaseRec** link = &a->firstRelease;
+    for (const auto& r : rels) {
+      ReleaseRec* rel = *link = catalog::NewRelease();
+      rel->title = r.title;
+      rel->year = static_cast<int16_t>(r.year);
+      rel->mediaIndex = static_cast<int16_t>(r.media);
+      rel->qualityIndex = static_cast<int16_t>(r.quality);
+      rel->catalogNumber = r.number;
+      catalog::SongRec** sl = &rel->firstSong;
+      for (int k = 0; k < r.songs; ++k) {
+        *sl = catalog::NewSong();
+        (*sl)->minutes = 4;
+        (*sl)->title = std::string(r.title) + " song " + std::to_string(k + 1);
+        sl = &(*sl)->next;
+      }
+      link = &rel->next;
+    }
+    s.artistColumn = s.artistRow = s.artistPage = 1;
+    artists::RedrawArtistWindow(s);
+
+    // Into the second release (twelve songs), down its list so it scrolls,
+    // then the sort from the menu.
+    keys().Ext(platform::key::kPgDn);
+    for (int i = 0; i < 8 + 5 * 11; ++i) keys().Ext(platform::key::kDown);
+    keys().Ext(platform::key::kF10).Ext(platform::key::kRight).Ext(platform::key::kRight);
+    for (int i = 1; i < c.item; ++i) keys().Ext(platform::key::kDown);
+    keys().Enter();
+    EXPECT_THROW(releases::RunReleaseWindow(s, false), platform::KeysExhausted);
+
+    EXPECT_EQ(s.currentRelease, a->firstRelease) << c.item;
+    EXPECT_EQ(a->firstRelease->title, c.first) << c.item;
+    EXPECT_EQ(s.currentSong, a->firstRelease->firstSong) << c.item;
+    EXPECT_EQ(s.releaseField, 1) << c.item;
+    std::string title = c.first;
+    EXPECT_EQ(TextAt(6, 13, static_cast<int>(title.size())), title) << c.item;
+    EXPECT_EQ(TextAt(11, 10, static_cast<int>(title.size()) + 7), title + " song 1") << c.item;
+    EXPECT_EQ(AttrAt(4, 49), config::RoleAttr(config::kActiveFieldColor)) << c.item;
+    EXPECT_EQ(AttrAt(6, 4), config::RoleAttr(config::kNormalTextColor)) << c.item;
+    EXPECT_EQ(TextAt(23, 1, 17), "Database Modified") << c.item;
+    keys().Clear();
+    ui::InitWindows();
+  }
 }
 
 }  // namespace

@@ -87,10 +87,13 @@ wait_for "ESCape to exit Mix Tape Editing"
 expect_row 8 9 "Long Way Round"
 if [ $from_releases = 1 ]; then
   expect_row 10 9 "Electric and Borrowed"
-  expect_row 10 33 "The Copper Lant"
+  expect_row 10 33 "The Copper Lan►"
   keys PgDn
   expect_row 4 46 "2"
-  expect_row 8 9 "Electric and Borrowed"
+  # The release's last two songs spilled over to side 2; the single song follows them.
+  expect_row 8 9 "Highway of Hollow Hea"
+  expect_row 9 9 "Waiting for the Compa"
+  expect_row 10 9 "Electric and Borrowed"
   keys PgUp
 fi
 keys Escape
@@ -106,7 +109,7 @@ sleep 0.3
 expected=$(printf 'Road Trip\r\n\r\n45 2 0\r\nLong Way Round\r\nThe Drivers\r\nOn the Road\r\n12 5\r\nHighway Song\r\nThe Drivers\r\nOn the Road\r\n3 45\r\n')
 if [ $from_releases = 1 ]; then
   head -n 2 "$WORK/MOVED.VYT" | cmp -s - <(printf 'Road Trip\r\n\r\n') || fail "MOVED.VYT titles"
-  [ "$(sed -n 3p "$WORK/MOVED.VYT")" = $'45 11 1\r' ] || fail "MOVED.VYT counts: $(sed -n 3p "$WORK/MOVED.VYT")"
+  [ "$(sed -n 3p "$WORK/MOVED.VYT")" = $'45 9 3\r' ] || fail "MOVED.VYT counts: $(sed -n 3p "$WORK/MOVED.VYT")"
   grep -qF "Electric and Borrowed" "$WORK/MOVED.VYT" || fail "the release's songs are not in MOVED.VYT"
 else
   [ "$(cat "$WORK/MOVED.VYT")" = "$expected" ] || fail "MOVED.VYT differs: $(cat -A "$WORK/MOVED.VYT")"
