@@ -53,4 +53,8 @@ struct AppState {
   search::SearchResult* searchResults = nullptr;
   FixedString<22> searchKey;
   int16_t searchField = 1;
+  // While search mode runs: its window's place on the window stack (0 once
+  // closed), and whether Open or New replaced the catalog under it.
+  int16_t searchWindowLevel = 0;
+  bool searchCatalogReplaced = false;
 };

@@ -20,6 +20,7 @@
 #include "reports/cd_label.h"
 #include "reports/statistics.h"
 #include "search/search_mode.h"
+#include "search/search_result.h"
 #include "platform/machine.h"
 #include "ui/field_table.h"
 #include "ui/file_prompt.h"
@@ -33,15 +34,18 @@ namespace app {
 namespace {
 
 // The release window has been closed by Open or New; its loop ends as soon as
-// the dispatcher returns.
+// the dispatcher returns. Search mode ends with the catalog its hits came
+// from, its window closed here too.
 void LeaveReleaseWindow(AppState& s) {
-  if (s.windowMode != kReleaseWindowMode) return;
-  ui::CloseWindow();
-  artists::DrawArtistWindow(s.lastUpdate, s.artistForm);
+  bool closed = s.windowMode == kReleaseWindowMode;
+  if (closed) ui::CloseWindow();
+  if (search::LeaveSearchMode(s)) closed = true;
+  if (closed) artists::DrawArtistWindow(s.lastUpdate, s.artistForm);
 }
 
 void OpenCatalog(AppState& s) {
   LeaveReleaseWindow(s);
+  search::ClearSearchResults(s);
   catalog::LoadCatalog(s);
   if (s.firstArtist) {
     artists::DrawArtistPage(s.firstArtist, s.artistPage, s.artistForm);
@@ -51,6 +55,7 @@ void OpenCatalog(AppState& s) {
 
 void NewCatalogCommand(AppState& s) {
   LeaveReleaseWindow(s);
+  search::ClearSearchResults(s);
   s.lastUpdate = platform::Today();
   catalog::NewCatalog(s.firstArtist, s.artistColumn, s.artistRow, s.lastUpdate, s.artistForm);
   s.pageTopArtist = s.firstArtist;
@@ -148,6 +153,7 @@ void SortMenu(AppState& s, int item) {
       return;
     }
     SortArtists(s.firstArtist, item - 1, kArtistTexts[item - 1]);
+    search::ClearSearchResults(s);  // the hits would name moved contents
     EndArtistSort(s);
   } else if (item >= 3 && item <= 8) {
     if (s.windowMode != kReleaseWindowMode) {
@@ -156,6 +162,7 @@ void SortMenu(AppState& s, int item) {
     }
     const ReleaseSort& sort = kReleaseSorts[item - 3];
     SortCurrentReleases(s, sort.text, sort.key);
+    search::ClearSearchResults(s);
   }
 }
 

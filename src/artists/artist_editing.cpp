@@ -10,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "releases/release_window.h"
+#include "search/search_result.h"
 #include "ui/field_table.h"
 #include "ui/line_editor.h"
 #include "ui/message_box.h"
@@ -171,6 +172,7 @@ void DeleteArtist(AppState& s) {
     }
   }
   victim->next = nullptr;
+  search::ClearSearchResults(s);
 
   // The release window's links must not outlive the records they name.
   if (s.currentSong && SongBelongsTo(victim, s.currentSong)) s.currentSong = nullptr;

@@ -115,6 +115,7 @@ TEST_F(AppTest, KeysOfAnEmptyCatalogDoNothing) {
       keys().Ext(c.code);
     else
       keys().Char(c.code);
+    if (c.extended && c.code == platform::key::kF1) keys().Enter();  // closes the help box
     app::HandleMainKey(s);
     EXPECT_EQ(s.firstArtist, nullptr) << c.code;
     EXPECT_EQ(s.windowMode, kArtistWindowMode) << c.code;

@@ -17,6 +17,7 @@
 #include "config/program_config.h"
 #include "releases/release_fields.h"
 #include "releases/release_window.h"
+#include "search/search_result.h"
 #include "app/startup.h"
 #include "support/screen_test.h"
 #include "ui/status_line.h"
@@ -162,6 +163,28 @@ TEST_F(SortCommandsTest, ReleaseSortResetsTheWindowsPlace) {
   EXPECT_EQ(s.currentSong->title, "song of 1970");
   EXPECT_EQ(s.releaseField, 1);
   EXPECT_EQ(TextAt(23, 1, 17), "Database Modified");
+}
+
+TEST_F(SortCommandsTest, EverySortForgetsTheSearchHits) {
+  MakeArtists({{"b", 1}, {"a", 1}});
+  s.firstArtist->firstRelease = catalog::NewRelease();
+  auto hit = [&] {
+    ASSERT_TRUE(platform::heap().Take(search::kSearchResultSize));
+    auto* h = new search::SearchResult;
+    h->artist = s.firstArtist;
+    h->release = s.firstArtist->firstRelease;
+    s.searchResults = h;
+  };
+  hit();
+  app::RunMenuCommand(s, false, {3, 1});
+  EXPECT_EQ(s.searchResults, nullptr);
+
+  hit();
+  s.windowMode = kReleaseWindowMode;
+  s.currentArtist = s.firstArtist->next;  // "b", with the release, after the sort
+  s.currentRelease = s.currentArtist->firstRelease;
+  app::RunMenuCommand(s, true, {3, 3});
+  EXPECT_EQ(s.searchResults, nullptr);
 }
 
 TEST_F(SortCommandsTest, ASaveAfterTheSortWritesTheNewOrder) {
