@@ -34,6 +34,16 @@ files=$(swap_files)
 [ "$files" = $(( (count + 10) / 11 )) ] || fail "$files swap files for $count artists"
 grep -q '^\$\$\$\$\$'$'\r''$' "$WORK/swp/VYSWP0.SWP" || fail "no record in VYSWP0.SWP"
 
+# A visit to the first artist's release window appends one record for it.
+records() { cat "$WORK"/swp/VYSWP*.SWP | grep -c '^\$\$\$\$\$'$'\r''$'; }
+before=$(records)
+[ "$before" = "$count" ] || fail "$before records for $count artists"
+keys C-j
+wait_for "ESCape to Return to Artist Window"
+keys Escape
+wait_for "Artist Selection Window"
+[ "$(records)" = $(( before + 1 )) ] || fail "the visit wrote $(( $(records) - before )) records"
+
 # Sort menu (third in the bar), first command: by name.
 keys F10
 keys Right
