@@ -12,7 +12,7 @@
 
 #include "app/app_state.h"
 #include "artists/artist_window.h"
-#include "catalog/catalog_file.h"
+#include "app/catalog_commands.h"
 #include "catalog/records.h"
 #include "catalog/swap_file.h"
 #include "config/program_config.h"
@@ -67,10 +67,10 @@ void OpenAndSave(AppState& s, platform::HeadlessMachine& m, bool paging, Timing&
   s.catalogFileName = "";
   m.keys().Text("BENCH").Enter();
   auto t0 = Clock::now();
-  catalog::LoadCatalog(s);
+  app::LoadCatalog(s);
   auto t1 = Clock::now();
   m.keys().Text("OUT").Enter();
-  catalog::SaveCatalog(s);
+  app::SaveCatalog(s);
   auto t2 = Clock::now();
   best.open = std::min(best.open, std::chrono::duration<double>(t1 - t0).count());
   best.save = std::min(best.save, std::chrono::duration<double>(t2 - t1).count());

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "app/app_state.h"
+#include "app/catalog_commands.h"
 #include "artists/artist_window.h"
 #include "catalog/catalog_file.h"
 #include "catalog/records.h"
@@ -112,7 +113,7 @@ struct BigCatalog {
     artists::BuildArtistFields(s.artistForm);
     Generate(s);
     machine.keys().Text("BIGCAT").Enter();
-    catalog::SaveCatalog(s);
+    app::SaveCatalog(s);
     file = (dir / "BIGCAT.VYD").string();
     fileBytes = static_cast<int64_t>(std::filesystem::file_size(file));
   }

@@ -23,7 +23,8 @@ enum WindowMode : int16_t {
 constexpr int kArtistsPerPage = 14;
 
 struct AppState {
-  AppState() = default;
+  // Also makes the catalog's records report a lack of memory in the box.
+  AppState();
   // Releases whatever the run still holds: the catalog and the mix tape.
   ~AppState();
   AppState(const AppState&) = delete;

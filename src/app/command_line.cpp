@@ -1,7 +1,11 @@
 #include "app/command_line.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+
+#include "platform/heap.h"
 
 namespace app {
 
@@ -13,11 +17,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (arg.rfind("--heap=", 0) == 0) {
       std::string value(arg.substr(7));
       char* end = nullptr;
+      errno = 0;
       long long kib = std::strtoll(value.c_str(), &end, 10);
       // The accounted heap must hold at least the reserve a record needs;
-      // more than 16 MiB is nothing a DOS machine ever had.
-      if (value.empty() || *end != '\0' || kib < 1 || kib > 16384)
-        cl.error = "--heap takes a size in KiB from 1 to 16384";
+      // 4 GiB holds any collection a person owns.
+      constexpr long long kMaxKib = platform::Heap::kMaxCapacity / 1024;
+      if (value.empty() || *end != '\0' || errno == ERANGE || kib < 1 || kib > kMaxKib)
+        cl.error = "--heap takes a size in KiB from 1 to " + std::to_string(kMaxKib);
       else
         cl.heapBytes = kib * 1024;
     } else if (!haveName) {

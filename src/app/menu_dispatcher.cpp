@@ -3,10 +3,10 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/catalog_commands.h"
 #include "app/shell_escape.h"
 #include "app/sort_commands.h"
 #include "artists/artist_window.h"
-#include "catalog/catalog_file.h"
 #include "catalog/records.h"
 #include "catalog/sort.h"
 #include "catalog/swap_file.h"
@@ -46,7 +46,7 @@ void LeaveReleaseWindow(AppState& s) {
 void OpenCatalog(AppState& s) {
   LeaveReleaseWindow(s);
   search::ClearSearchResults(s);
-  catalog::LoadCatalog(s);
+  LoadCatalog(s);
   if (s.firstArtist) {
     artists::DrawArtistPage(s.firstArtist, s.artistPage, s.artistForm);
     if (s.currentArtist) artists::DrawCurrentCell(s, true);
@@ -57,7 +57,7 @@ void NewCatalogCommand(AppState& s) {
   LeaveReleaseWindow(s);
   search::ClearSearchResults(s);
   s.lastUpdate = platform::Today();
-  catalog::NewCatalog(s.firstArtist, s.artistColumn, s.artistRow, s.lastUpdate, s.artistForm);
+  NewCatalog(s.firstArtist, s.artistColumn, s.artistRow, s.lastUpdate, s.artistForm);
   s.pageTopArtist = s.firstArtist;
   s.currentArtist = nullptr;
   s.currentRelease = nullptr;
@@ -111,7 +111,7 @@ void SaveConfiguration() {
 void FileMenu(AppState& s, int item) {
   switch (item) {
     case 2: OpenCatalog(s); break;
-    case 3: catalog::SaveCatalog(s); break;
+    case 3: SaveCatalog(s); break;
     case 4: NewCatalogCommand(s); break;
     case 5: reports::ShowStatistics(s.firstArtist); break;
     case 6: reports::WriteCatalogReport(s.firstArtist, s.catalogFileName.str(), s.lastUpdate); break;

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/app_state.h"
+#include "app/catalog_commands.h"
 #include "artists/artist_window.h"
 #include "catalog/records.h"
 #include "catalog/swap_file.h"
@@ -8,6 +9,7 @@
 #include "config/program_config.h"
 #include "mixtape/mix_fields.h"
 #include "platform/data_files.h"
+#include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/terminal.h"
 #include "releases/release_fields.h"
@@ -60,12 +62,14 @@ StartupFailure StartUp(AppState& s, const std::string& configName) {
   s.pageTopArtist = nullptr;
   s.firstArtist = nullptr;
 
-  if (int err = ui::LoadMenu(platform::FindDataFile("MENU.DAT"), s.menuTree))
-    return {err, "opening", "MENU.DAT"};
+  if (int err = ui::LoadMenu(platform::FindDataFile("MENU.DAT"), s.menuTree)) {
+    bool opened = err == platform::dos::kInvalidFormat || err == platform::dos::kDiskReadError;
+    return {err, opened ? "reading" : "opening", "MENU.DAT"};
+  }
 
   s.lastUpdate = platform::Today();
 
-  catalog::NewCatalog(s.firstArtist, s.artistColumn, s.artistRow, s.lastUpdate, s.artistForm);
+  NewCatalog(s.firstArtist, s.artistColumn, s.artistRow, s.lastUpdate, s.artistForm);
   s.pageTopArtist = s.firstArtist;
 
   ui::ShowProgress(0, 1);

@@ -1,14 +1,103 @@
-// The catalog file (.VYD) and its backup (.VYB).
+// The catalog file (.VYD) and its backup (.VYB): a direct line-by-line image
+// of the lists. This is the headless core: bytes into records and records
+// into bytes, what happened given back as a value, progress told through a
+// callback. Asking for the name, the status texts and the boxes are the
+// window side's (app/catalog_commands.h).
 #pragma once
+#include <string>
 
-struct AppState;
+#include "catalog/records.h"
+#include "platform/dos_file.h"
 
 namespace catalog {
 
-// Asks for a file name and replaces the catalog by the file's contents.
-void LoadCatalog(AppState& s);
-// Asks for a file name and writes the catalog, making the backup first when
-// the configuration asks for it.
-void SaveCatalog(AppState& s);
+// ---------------------------------------------------------------------------
+// Reading
+
+enum class ReadEnd {
+  kComplete,     // the file was read to its end
+  kFormatError,  // a field could not be read: "Error in Input File Format."
+  kNoMemory,     // a record could not be made: "Entire Database NOT Loaded."
+};
+
+struct ReadResult {
+  ReadEnd end = ReadEnd::kComplete;
+  // The file line (1-based) that could not be read as the grammar asks; one
+  // past the last line when the file ended too early. 0 when complete.
+  long line = 0;
+  // With kNoMemory, the message of the record that could not be made.
+  std::string memoryMessage;
+  // What was read and kept.
+  long artists = 0, releases = 0, songs = 0;
+};
+
+// What the reader tells its caller while it reads.
+class ReadProgress {
+ public:
+  virtual ~ReadProgress() = default;
+  // The name line of an artist has been read.
+  virtual void ArtistStarted(const ArtistRec&) {}
+  // One step is done (an artist's head or one release with its songs).
+  virtual void StepDone() {}
+  // A field could not be read; reading stops after this.
+  virtual void FormatError(long /*line*/) {}
+  // The artist and all its releases are read and will not change again.
+  // Called once per artist, in list order; the caller may page it out.
+  virtual void ArtistDone(ArtistRec&) {}
+};
+
+// Reads a catalog file from `in`. firstArtist must be none: it takes the
+// first artist as soon as that exists, so everything read stays owned by the
+// caller whatever happens. Style numbers above styleCount are lowered to it.
+// An empty file is an empty catalog.
+ReadResult ReadCatalog(platform::dos::TextReader& in, int styleCount, ArtistRec*& firstArtist,
+                       ReadProgress& progress);
+
+// ---------------------------------------------------------------------------
+// Writing
+
+enum class WriteEnd {
+  kWritten,     // the file holds the whole catalog
+  kNotCreated,  // "File or Drive is Write Protected."
+  kWriteFailed, // "Drive Full or Write Protected."; the old file is untouched
+};
+
+struct WriteResult {
+  WriteEnd end = WriteEnd::kWritten;
+  int error = 0;     // the DOS error code of a failure
+  long artists = 0;  // artists written before it
+};
+
+class WriteProgress {
+ public:
+  virtual ~WriteProgress() = default;
+  // Before each artist (0-based index): the spinner turns.
+  virtual void ArtistStarting(long /*index*/) {}
+  // After each artist: done of total written.
+  virtual void ArtistWritten(long /*done*/, long /*total*/) {}
+};
+
+// Writes the catalog safely to the file (the old file stays until the new
+// one is complete). Each artist is visited through the paging layer. A
+// release whose title is empty gets a single blank, in memory as well.
+WriteResult WriteCatalogFile(const std::string& dosPath, ArtistRec* firstArtist,
+                             WriteProgress& progress);
+
+// The bytes of the catalog's file, by the same grammar (tests, fuzzing,
+// benchmarks).
+std::string CatalogBytes(ArtistRec* firstArtist);
+
+// ---------------------------------------------------------------------------
+// Backup
+
+struct BackupResult {
+  bool oldBackupNotRemoved = false;  // "Error saving Backup File."
+  bool notSaved = false;             // "Can't write to Backup File!"
+};
+
+// Keeps the catalog file's present contents as the backup: an old backup is
+// removed first. The catalog file itself stays where it is until the new one
+// replaces it.
+BackupResult MakeBackup(const std::string& catalogPath, const std::string& backupPath);
 
 }  // namespace catalog

@@ -2,11 +2,8 @@
 
 #include <cmath>
 
-#include "artists/artist_window.h"
 #include "catalog/swap_file.h"
 #include "platform/machine.h"
-#include "ui/field_table.h"
-#include "ui/message_box.h"
 
 namespace catalog {
 
@@ -15,12 +12,14 @@ namespace {
 const char* const kTypeTexts[kTypeCount] = {"LP", "EP", "SP"};
 const char* const kQualityTexts[kQualityCount] = {"AAD", "ADD", "DAD", "DDD", "N/A"};
 
+MemoryReport g_memoryReport = nullptr;
+
 // Every record is counted against the heap and needs the reserve left before
 // it is made, so that a box or an editor still has room after it.
 bool TakeRecord(int64_t size, const char* message) {
   platform::Heap& heap = platform::heap();
   if (heap.LargestFreeBlock() < kRecordReserve || !heap.Take(size)) {
-    ui::ShowError(message, "");
+    if (g_memoryReport) g_memoryReport(message);
     return false;
   }
   return true;
@@ -38,18 +37,20 @@ const char* QualityText(int qualityIndex) {
   return kQualityTexts[qualityIndex - 1];
 }
 
+void SetMemoryReport(MemoryReport report) { g_memoryReport = report; }
+
 ArtistRec* NewArtist() {
-  if (!TakeRecord(kArtistRecSize, "Not Enough Memory")) return nullptr;
+  if (!TakeRecord(kArtistRecSize, kArtistMemoryMessage)) return nullptr;
   return new ArtistRec;
 }
 
 ReleaseRec* NewRelease() {
-  if (!TakeRecord(kReleaseRecSize, "Not Enough Memory!")) return nullptr;
+  if (!TakeRecord(kReleaseRecSize, kRecordMemoryMessage)) return nullptr;
   return new ReleaseRec;
 }
 
 SongRec* NewSong() {
-  if (!TakeRecord(kSongRecSize, "Not Enough Memory!")) return nullptr;
+  if (!TakeRecord(kSongRecSize, kRecordMemoryMessage)) return nullptr;
   return new SongRec;
 }
 
@@ -128,16 +129,6 @@ int CountSongs(const ReleaseRec* release) {
   int n = 0;
   for (const SongRec* s = release->firstSong; s; s = s->next) ++n;
   return n;
-}
-
-void NewCatalog(ArtistRec*& firstArtist, int16_t& artistColumn, int16_t& artistRow,
-                const platform::DateTime& lastUpdate, ui::FieldTable& artistForm) {
-  FreeCatalog(firstArtist);
-  artistColumn = 1;
-  artistRow = 1;
-  artists::DrawArtistWindow(lastUpdate, artistForm);
-  artists::ShowLastUpdate(lastUpdate);
-  ui::DrawActiveFieldLabel(artistForm, artistColumn);
 }
 
 }  // namespace catalog

@@ -4,12 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/clock.h"
 #include "platform/fixed_string.h"
-
-namespace ui {
-class FieldTable;
-}
 
 namespace catalog {
 
@@ -60,7 +55,17 @@ const char* QualityText(int qualityIndex);
 constexpr int kTypeCount = 3;
 constexpr int kQualityCount = 5;
 
-// New records with their starting values, or nullptr after the memory box.
+// The messages of a record that cannot be made.
+constexpr const char* kArtistMemoryMessage = "Not Enough Memory";
+constexpr const char* kRecordMemoryMessage = "Not Enough Memory!";
+
+// How a record that cannot be made is reported. The program installs its
+// error box here; without one (a file format core on its own) nothing is
+// shown and the caller only sees the none it gets back.
+using MemoryReport = void (*)(const char* message);
+void SetMemoryReport(MemoryReport report);
+
+// New records with their starting values, or nullptr after the memory report.
 ArtistRec* NewArtist();
 ReleaseRec* NewRelease();
 SongRec* NewSong();
@@ -82,10 +87,5 @@ struct ReleaseTime {
   int seconds = 0;
 };
 ReleaseTime ReleaseTotal(const ReleaseRec* release);
-
-// Drops the old catalog and draws the empty artist window with the name column
-// current.
-void NewCatalog(ArtistRec*& firstArtist, int16_t& artistColumn, int16_t& artistRow,
-                const platform::DateTime& lastUpdate, ui::FieldTable& artistForm);
 
 }  // namespace catalog

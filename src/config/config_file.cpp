@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "config/program_config.h"
 #include "platform/dos_file.h"
@@ -21,28 +22,33 @@ constexpr int kUserFieldLength[3] = {8, 7, 14};
 constexpr int kUserFieldEntry[3] = {3, 5, 6};
 constexpr int kProducerSearchField = 3;
 
+bool IsBlankText(std::string_view v) {
+  return v.find_first_not_of(" \t") == std::string_view::npos;
+}
+
 // Value lines of the file: every line that is not a comment, an empty one
 // included; past the end every value is an empty line.
 class ValueReader {
  public:
   explicit ValueReader(platform::dos::TextReader& in) : in_(in) {}
 
-  std::string Text() {
-    std::string line;
+  std::string_view Text() {
+    std::string_view line;
     while (in_.ReadLine(line)) {
       if (line.empty() || line[0] != '#') return line;
     }
-    return std::string();
+    return std::string_view();
   }
 
-  int16_t Number() { return ParseConfigNumber(Text()); }
+  int16_t Number() { return ParseConfigNumber(std::string(Text())); }
   bool Flag() { return Number() == 1; }
 
-  // A line of exactly one blank stands for the current directory.
+  // A line of blanks, or none at all, stands for the current directory: a
+  // name built on an empty directory would start at the root.
   std::string Directory() {
-    std::string v = Text();
-    if (v == " ") return platform::dos::CurrentDirectory();
-    return v;
+    std::string_view v = Text();
+    if (IsBlankText(v)) return platform::dos::CurrentDirectory();
+    return std::string(v);
   }
 
  private:
@@ -55,7 +61,7 @@ void ReadList(ValueReader& in, int16_t& count, std::array<FixedString<N>, M>& na
   // stay in step; only those that fit the table are kept.
   int announced = in.Number();
   for (int i = 0; i < announced; ++i) {
-    std::string v = in.Text();
+    std::string_view v = in.Text();
     if (i < static_cast<int>(M)) names[static_cast<size_t>(i)] = v;
   }
   count = static_cast<int16_t>(std::clamp(announced, 0, static_cast<int>(M)));
@@ -71,14 +77,17 @@ std::string NameOfLabel(const std::string& label) {
 
 class ConfigWriter {
  public:
-  explicit ConfigWriter(platform::dos::TextWriter& out) : out_(out) {}
-  void Comment(const std::string& text) { out_.WriteLine("# " + text); }
+  void Comment(const std::string& text) { Value("# " + text); }
   void Ruler(int n) { Comment(std::string(static_cast<size_t>(std::max(n - 4, 0)), '-') + ">|"); }
-  void Value(const std::string& text) { out_.WriteLine(text); }
-  void Number(int n) { out_.WriteLine(std::to_string(n)); }
+  void Value(std::string_view text) {
+    out_.append(text.data(), text.size());
+    out_ += "\r\n";
+  }
+  void Number(int n) { Value(std::to_string(n)); }
+  std::string& text() { return out_; }
 
  private:
-  platform::dos::TextWriter& out_;
+  std::string out_;
 };
 
 const char* const kPaletteBlock[16] = {
@@ -112,7 +121,7 @@ void WriteConfig(ConfigWriter& w, const ProgramConfig& c) {
             std::to_string(kStyleNameLength) + "):");
   w.Comment("");
   w.Ruler(kStyleNameLength);
-  for (int i = 0; i < styles; ++i) w.Value(c.styleNames[static_cast<size_t>(i)]);
+  for (int i = 0; i < styles; ++i) w.Value(c.styleNames[static_cast<size_t>(i)].view());
 
   int media = std::clamp<int>(c.mediaCount, 0, kMaxMedia);
   w.Comment("");
@@ -122,7 +131,7 @@ void WriteConfig(ConfigWriter& w, const ProgramConfig& c) {
             std::to_string(kMediaNameLength) + "):");
   w.Comment("");
   w.Ruler(kMediaNameLength);
-  for (int i = 0; i < media; ++i) w.Value(c.mediaNames[static_cast<size_t>(i)]);
+  for (int i = 0; i < media; ++i) w.Value(c.mediaNames[static_cast<size_t>(i)].view());
 
   for (int u = 0; u < 3; ++u) {
     w.Comment("");
@@ -130,20 +139,20 @@ void WriteConfig(ConfigWriter& w, const ProgramConfig& c) {
               " Name (Max String Length: " + std::to_string(kUserFieldLength[u]) + "):");
     w.Comment("");
     w.Ruler(kUserFieldLength[u]);
-    w.Value(NameOfLabel(c.releaseFields[static_cast<size_t>(kUserFieldEntry[u])].label));
+    w.Value(NameOfLabel(c.releaseFields[static_cast<size_t>(kUserFieldEntry[u])].label.str()));
   }
 
   w.Comment("");
   w.Comment("Default Mix Tape Directory Path");
-  w.Value(c.mixTapeDir);
+  w.Value(c.mixTapeDir.view());
   w.Comment("Default CD Label Output Directory Path");
-  w.Value(c.cdLabelDir);
+  w.Value(c.cdLabelDir.view());
   w.Comment("Default Music Database Directory Path");
-  w.Value(c.databaseDir);
+  w.Value(c.databaseDir.view());
   w.Comment("Use Swap File? Flag.  1= use swap file, 0=don't.");
   w.Number(c.useSwapFile ? 1 : 0);
   w.Comment("Directory to use for temporary program swap files:");
-  w.Value(c.swapDir);
+  w.Value(c.swapDir.view());
   w.Comment("Backup Database Files? Flag.  1= Save backup file, 0=don't.");
   w.Number(c.backupCatalog ? 1 : 0);
 
@@ -194,20 +203,7 @@ int16_t ParseConfigNumber(const std::string& line) {
   return static_cast<int16_t>(value);
 }
 
-void LoadConfig(const std::string& baseName) {
-  platform::Screen& screen = platform::screen();
-  SetDefaultConfig();
-
-  platform::dos::TextReader file;
-  if (file.Open(baseName + ".VYC") != platform::dos::kOk) {
-    screen.WriteLn("Setting Default Configuration...");
-    SetDefaultConfig();
-    return;
-  }
-  const std::string shownName = ui::UpperCase(baseName) + ".VYC";
-  screen.WriteLn("Reading Vinylary! Configuration File " + shownName + "...");
-
-  ProgramConfig& c = Config();
+int ReadConfig(platform::dos::TextReader& file, ProgramConfig& c, ConfigReadProgress& progress) {
   ValueReader in(file);
   c.releaseFields = BuiltInReleaseFields();
 
@@ -215,7 +211,7 @@ void LoadConfig(const std::string& baseName) {
   ReadList(in, c.mediaCount, c.mediaNames);
 
   for (int u = 0; u < 3; ++u) {
-    std::string label = MakeFieldLabel(in.Text(), kUserFieldLength[u]);
+    std::string label = MakeFieldLabel(std::string(in.Text()), kUserFieldLength[u]);
     c.releaseFields[static_cast<size_t>(kUserFieldEntry[u])].label = label;
     if (u == 0) c.searchFieldNames[kProducerSearchField] = label.substr(0, 8);
   }
@@ -225,31 +221,68 @@ void LoadConfig(const std::string& baseName) {
   c.databaseDir = in.Directory();
 
   c.useSwapFile = in.Flag();
-  if (c.useSwapFile) {
-    screen.Write("Swapping Memory to ");
-  } else {
-    screen.WriteLn("Swapping Disabled.");
-  }
+  if (c.useSwapFile)
+    progress.Message("Swapping Memory to ", false);
+  else
+    progress.Message("Swapping Disabled.", true);
   c.swapDir = in.Directory();
-  if (c.useSwapFile) screen.WriteLn(c.swapDir.str() + ".");
+  if (c.useSwapFile) progress.Message(c.swapDir.str() + ".", true);
 
   c.backupCatalog = in.Flag();
-  if (c.backupCatalog) {
-    screen.WriteLn("Backup Files of Databases will be saved to *.VYB");
-  } else {
-    screen.WriteLn("Not saving backup files of databases.");
-  }
+  if (c.backupCatalog)
+    progress.Message("Backup Files of Databases will be saved to *.VYB", true);
+  else
+    progress.Message("Not saving backup files of databases.", true);
 
   for (ColorPair& p : c.colors) {
     p.foreground = in.Number();
     p.background = in.Number();
   }
+  return file.Error();
+}
 
-  const int error = file.Error();
+std::string ConfigText(const ProgramConfig& c) {
+  ConfigWriter w;
+  WriteConfig(w, c);
+  return std::move(w.text());
+}
+
+namespace {
+
+// The reader's lines on the plain screen. A directory comes from the file, so
+// its bytes are shown as glyphs: a CR in it must not move the cursor.
+class ScreenProgress : public ConfigReadProgress {
+ public:
+  void Message(const std::string& text, bool endLine) override {
+    platform::Screen& screen = platform::screen();
+    screen.WriteGlyphs(text);
+    if (endLine) screen.WriteLn();
+  }
+};
+
+}  // namespace
+
+void LoadConfig(const std::string& baseName) {
+  platform::Screen& screen = platform::screen();
+  SetDefaultConfig();
+
+  platform::dos::TextReader file(platform::dos::TextReader::kDosLine);
+  if (file.Open(baseName + ".VYC") != platform::dos::kOk) {
+    screen.WriteLn("Setting Default Configuration...");
+    SetDefaultConfig();
+    return;
+  }
+  const std::string shownName = ui::UpperCase(baseName) + ".VYC";
+  screen.WriteGlyphs("Reading Vinylary! Configuration File " + shownName + "...");
+  screen.WriteLn();
+
+  ScreenProgress progress;
+  const int error = ReadConfig(file, Config(), progress);
   file.Close();
   if (error != 0) {
     screen.WriteLn();
-    screen.WriteLn("ERROR Reading " + shownName + "!");
+    screen.WriteGlyphs("ERROR Reading " + shownName + "!");
+    screen.WriteLn();
     screen.WriteLn("Configuration File Corrupt.  Reverting to Default Configuration.");
     SetDefaultConfig();
   }
@@ -263,8 +296,7 @@ void SaveConfig(const std::string& baseName) {
     ui::ShowError("Can't write config data to", "\"" + fileName + "\"!");
     return;
   }
-  ConfigWriter w(file);
-  WriteConfig(w, Config());
+  file.Write(ConfigText(Config()));
   // A write that failed part-way leaves the old file in place; the user must
   // not be left believing the configuration was saved.
   if (file.Commit() != platform::dos::kOk) {

@@ -3,7 +3,29 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/dos_file.h"
+
 namespace config {
+
+struct ProgramConfig;
+
+// The core on its own, without a screen: what reading tells as it goes are
+// the lines the start-up writes to the plain screen.
+class ConfigReadProgress {
+ public:
+  virtual ~ConfigReadProgress() = default;
+  // A message; endLine false for "Swapping Memory to ", which the swap
+  // directory completes.
+  virtual void Message(const std::string& /*text*/, bool /*endLine*/) {}
+};
+
+// Reads the value lines of a configuration file into c, which holds the
+// defaults to start from. An empty or blank directory line means the current
+// directory (its full path), never the root. Returns 0, or the DOS error code
+// of a failed read (the file is corrupt; the caller reverts to the defaults).
+int ReadConfig(platform::dos::TextReader& in, ProgramConfig& c, ConfigReadProgress& progress);
+// The whole file for a configuration, comments included.
+std::string ConfigText(const ProgramConfig& c);
 
 // Fills the configuration from base + ".VYC", or with the defaults; writes its
 // progress lines to the plain screen.

@@ -5,8 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace platform::dos {
@@ -17,6 +21,8 @@ namespace {
 long long g_writeBudget = -1;
 
 constexpr int kEndOfFileChar = 26;
+// Files are read and written in blocks of this size.
+constexpr size_t kBlockSize = 64 * 1024;
 
 // DOS compares names in ASCII capitals; code page 437 letters stay as they are.
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -121,6 +127,29 @@ bool MatchField(std::string_view p, std::string_view n) {
   return j == n.size();
 }
 
+// Opens a host file for reading when it is an ordinary file. It is looked
+// at before it is opened: opening a FIFO would wait for a writer, and opening
+// a device may already do something. A folder is "access denied"; anything
+// else that is not an ordinary file is refused like a missing file.
+int OpenOrdinaryFile(const std::string& host, int& fd) {
+  fd = -1;
+  if (host.empty()) return kPathNotFound;
+  struct stat st;
+  if (stat(host.c_str(), &st) != 0) return ErrorFor(errno, host);
+  if (S_ISDIR(st.st_mode)) return kAccessDenied;
+  if (!S_ISREG(st.st_mode)) return kFileNotFound;
+  int f = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (f < 0) return ErrorFor(errno, host);
+  // The name may have been given to something else in between.
+  if (fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(f);
+    return S_ISDIR(st.st_mode) ? kAccessDenied : kFileNotFound;
+  }
+  fcntl(f, F_SETFL, fcntl(f, F_GETFL) & ~O_NONBLOCK);
+  fd = f;
+  return kOk;
+}
+
 }  // namespace
 
 std::string ErrorText(int code) {
@@ -130,6 +159,7 @@ std::string ErrorText(int code) {
     case kTooManyOpenFiles: return "too many open files";
     case kAccessDenied: return "access denied";
     case kNotEnoughMemory: return "not enough memory";
+    case kInvalidFormat: return "invalid format";
     case kDiskReadError: return "disk read error";
     case kDiskWriteError: return "disk write error";
     default: return "error " + std::to_string(code);
@@ -221,32 +251,28 @@ int Rename(const std::string& from, const std::string& to) {
 }
 
 int CopyFile(const std::string& from, const std::string& to) {
-  std::string src = HostPath(from);
-  std::FILE* in = std::fopen(src.c_str(), "rb");
-  if (in == nullptr) return ErrorFor(errno, src);
-  struct stat st;
-  if (fstat(fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(in);
-    return kAccessDenied;
-  }
+  int fd = -1;
+  if (int rc = OpenOrdinaryFile(HostPath(from), fd)) return rc;
   TextWriter out;
-  int rc = out.Create(to);
-  if (rc != kOk) {
-    std::fclose(in);
+  if (int rc = out.Create(to)) {
+    close(fd);
     return rc;
   }
-  std::string chunk;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
-    chunk.assign(buf, n);
-    if (!out.Write(chunk)) break;
+  // The bytes go across whole, line ends and end-of-file marks included.
+  std::string buf(kBlockSize, '\0');
+  bool readFailed = false;
+  for (;;) {
+    ssize_t n = read(fd, buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) readFailed = true;
+    if (n <= 0) break;
+    if (!out.Write(std::string_view(buf.data(), static_cast<size_t>(n)))) break;
   }
-  bool readFailed = std::ferror(in) != 0;
-  std::fclose(in);
+  close(fd);
   if (out.Failed()) {
+    int err = out.Error();
     out.Abandon();
-    return out.Error();
+    return err;
   }
   if (readFailed) {
     out.Abandon();
@@ -321,70 +347,158 @@ TextReader::~TextReader() { Close(); }
 
 int TextReader::Open(const std::string& dosPath) {
   Close();
-  error_ = 0;
-  eof_ = false;
-  std::string host = HostPath(dosPath);
-  if (host.empty()) return kPathNotFound;
-  f_ = std::fopen(host.c_str(), "rb");
-  if (f_ == nullptr) return ErrorFor(errno, host);
-  struct stat st;
-  if (fstat(fileno(f_), &st) == 0 && S_ISDIR(st.st_mode)) {
-    Close();
-    return kAccessDenied;
-  }
+  int fd = -1;
+  if (int rc = OpenOrdinaryFile(HostPath(dosPath), fd)) return rc;
+  fd_ = fd;
+  buf_.resize(kBlockSize);
   return kOk;
 }
 
-bool TextReader::ReadLine(std::string& line) {
-  line.clear();
-  if (f_ == nullptr || eof_) return false;
-  bool any = false;
-  for (;;) {
-    int c = std::getc(f_);
-    if (c == EOF) {
-      if (std::ferror(f_)) error_ = kDiskReadError;
-      eof_ = true;
-      break;
-    }
-    if (c == kEndOfFileChar) {
-      eof_ = true;
-      break;
-    }
-    if (c == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      return true;
-    }
-    line.push_back(static_cast<char>(c));
-    any = true;
-  }
-  // A last line without its end still counts; a CR right before the end is
-  // what is left of a CR LF.
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return any;
-}
-
-bool TextReader::AtEof() {
-  if (f_ == nullptr || eof_) return true;
-  int c = std::getc(f_);
-  if (c == EOF) {
-    if (std::ferror(f_)) error_ = kDiskReadError;
-    eof_ = true;
-    return true;
-  }
-  if (c == kEndOfFileChar) {
-    eof_ = true;
-    return true;
-  }
-  std::ungetc(c, f_);
-  return false;
+void TextReader::OpenBytes(std::string_view bytes) {
+  Close();
+  memory_ = true;
+  data_ = bytes.data();
+  end_ = bytes.size();
 }
 
 void TextReader::Close() {
-  if (f_ != nullptr) std::fclose(f_);
-  f_ = nullptr;
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  memory_ = false;
+  data_ = nullptr;
+  pos_ = end_ = 0;
+  eof_ = false;
+  error_ = 0;
+  lines_ = 0;
+  spill_.clear();
+}
+
+bool TextReader::Refill() {
+  if (fd_ < 0 || error_ != 0) return false;
+  for (;;) {
+    ssize_t n = read(fd_, buf_.data(), buf_.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error_ = kDiskReadError;
+    if (n <= 0) return false;
+    data_ = buf_.data();
+    pos_ = 0;
+    end_ = static_cast<size_t>(n);
+    return true;
+  }
+}
+
+bool TextReader::ReadLine(std::string_view& line) {
+  line = std::string_view();
+  if (!IsOpen() || eof_) return false;
+  // A line inside the block is handed out where it lies; one that runs
+  // across blocks is gathered in spill_, never more than maxLine_ of it.
+  bool spilled = false;
+  size_t total = 0;  // length of the whole line, however much of it is kept
+  char ending = 0;   // '\n', 26, or 0 at the end of the file
+  const char* start = nullptr;
+  size_t length = 0;
+  spill_.clear();
+  for (;;) {
+    if (pos_ == end_ && !Refill()) break;
+    const char* p = data_ + pos_;
+    size_t n = end_ - pos_;
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', n));
+    size_t upTo = nl ? static_cast<size_t>(nl - p) : n;
+    const char* mark = static_cast<const char*>(std::memchr(p, kEndOfFileChar, upTo));
+    const char* t = mark ? mark : nl;
+    size_t len = t ? static_cast<size_t>(t - p) : n;
+    if (t && !spilled) {
+      start = p;
+      length = len;
+      total = len;
+    } else {
+      spilled = true;
+      if (spill_.size() < maxLine_)
+        spill_.append(p, std::min(len, maxLine_ - spill_.size()));
+      total += len;
+    }
+    pos_ += len;
+    if (t) {
+      ending = *t;
+      ++pos_;
+      break;
+    }
+  }
+  if (ending != '\n') eof_ = true;
+  if (ending != '\n' && total == 0) return false;
+  if (spilled) {
+    start = spill_.data();
+    length = spill_.size();
+  }
+  // A CR before the end is what is left of a CR LF; a line cut to its limit
+  // has lost its end anyway.
+  if (total <= maxLine_ && length > 0 && start[length - 1] == '\r') --length;
+  if (length > maxLine_) length = maxLine_;
+  line = std::string_view(start, length);
+  ++lines_;
+  return true;
+}
+
+bool TextReader::ReadLine(std::string& line) {
+  std::string_view view;
+  bool read = ReadLine(view);
+  line.assign(view.data(), view.size());
+  return read;
+}
+
+bool TextReader::AtEof() {
+  if (!IsOpen() || eof_) return true;
+  if (pos_ == end_ && !Refill()) {
+    eof_ = true;
+    return true;
+  }
+  if (data_[pos_] == kEndOfFileChar) {
+    eof_ = true;
+    return true;
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------------------
+
+namespace {
+
+// Temporary files of unfinished writers, in a form a signal handler can use.
+struct PendingFile {
+  volatile sig_atomic_t used = 0;
+  char path[4096];
+};
+constexpr int kMaxPending = 16;
+PendingFile g_pending[kMaxPending];
+
+int RegisterPending(const std::string& path) {
+  std::string full = path;
+  if (full.empty() || full[0] != '/') full = CurrentDirectory() + "/" + path;
+  if (full.size() >= sizeof g_pending[0].path) return -1;
+  for (int i = 0; i < kMaxPending; ++i) {
+    if (g_pending[i].used) continue;
+    std::memcpy(g_pending[i].path, full.c_str(), full.size() + 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    g_pending[i].used = 1;
+    return i;
+  }
+  return -1;
+}
+
+void UnregisterPending(int& slot) {
+  if (slot >= 0) g_pending[slot].used = 0;
+  slot = -1;
+}
+
+}  // namespace
+
+void RemoveUnfinishedFiles() {
+  for (PendingFile& f : g_pending)
+    if (f.used) {
+      unlink(f.path);
+      f.used = 0;
+    }
+}
 
 TextWriter::~TextWriter() { Abandon(); }
 
@@ -411,7 +525,9 @@ int TextWriter::Create(const std::string& dosPath) {
     if (!S_ISREG(st.st_mode)) return error_ = kAccessDenied;
     // A read-only file is not overwritten, as DOS refuses it.
     if (access(host.c_str(), W_OK) != 0) return error_ = kAccessDenied;
-    mode = st.st_mode & 07777;
+    // The permission bits carry over; set-user-ID, set-group-ID and sticky
+    // bits never do, whatever file is replaced.
+    mode = st.st_mode & 0777;
   } else {
     mode_t mask = umask(0);
     umask(mask);
@@ -419,26 +535,41 @@ int TextWriter::Create(const std::string& dosPath) {
   }
 
   std::string temp = Join(dir, ".VYTMP-XXXXXX");
-  int fd = mkstemp(temp.data());
+  int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return error_ = ErrorFor(errno, temp);
+  pendingSlot_ = RegisterPending(temp);
   // mkstemp makes the file private; give it the modes the target has or a new
   // file would get.
   if (replacing) (void)fchown(fd, st.st_uid, st.st_gid);
   (void)fchmod(fd, mode);
-  f_ = fdopen(fd, "wb");
-  if (f_ == nullptr) {
-    int err = errno;
-    close(fd);
-    unlink(temp.c_str());
-    return error_ = FromErrno(err);
-  }
+  fd_ = fd;
   temp_ = temp;
   target_ = host;
+  buf_.clear();
+  buf_.reserve(kBlockSize);
   return kOk;
 }
 
-bool TextWriter::Write(const std::string& text) {
-  if (f_ == nullptr || error_ != 0) return false;
+bool TextWriter::FlushBuffer() {
+  const char* p = buf_.data();
+  size_t n = buf_.size();
+  while (n > 0 && error_ == 0) {
+    ssize_t w = write(fd_, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      error_ = w < 0 ? FromErrno(errno) : kDiskWriteError;
+      if (error_ == kOk || error_ == kAccessDenied) error_ = kDiskWriteError;
+      break;
+    }
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  buf_.clear();
+  return error_ == 0;
+}
+
+bool TextWriter::Write(std::string_view text) {
+  if (fd_ < 0 || error_ != 0) return false;
   size_t allowed = text.size();
   bool cutShort = false;
   if (g_writeBudget >= 0) {
@@ -448,40 +579,52 @@ bool TextWriter::Write(const std::string& text) {
     }
     g_writeBudget -= static_cast<long long>(allowed);
   }
-  if (allowed > 0 && std::fwrite(text.data(), 1, allowed, f_) != allowed) cutShort = true;
+  text = text.substr(0, allowed);
+  if (buf_.size() + text.size() > kBlockSize && !FlushBuffer()) return false;
+  if (text.size() >= kBlockSize) {
+    buf_.assign(text.data(), text.size());
+    if (!FlushBuffer()) return false;
+  } else {
+    buf_.append(text.data(), text.size());
+  }
   if (cutShort) {
+    FlushBuffer();
     error_ = kDiskWriteError;
     return false;
   }
   return true;
 }
 
-bool TextWriter::WriteLine(const std::string& line) { return Write(line) && Write("\r\n"); }
+bool TextWriter::WriteLine(std::string_view line) { return Write(line) && Write("\r\n"); }
 
 int TextWriter::Commit() {
-  if (f_ == nullptr) return error_ != 0 ? error_ : kAccessDenied;
+  if (fd_ < 0) return error_ != 0 ? error_ : kAccessDenied;
   int rc = error_;
-  if (rc == 0 && std::fflush(f_) != 0) rc = kDiskWriteError;
-  if (rc == 0 && fsync(fileno(f_)) != 0) rc = kDiskWriteError;
-  if (std::fclose(f_) != 0 && rc == 0) rc = kDiskWriteError;
-  f_ = nullptr;
+  if (rc == 0 && !FlushBuffer()) rc = error_;
+  if (rc == 0 && fsync(fd_) != 0) rc = kDiskWriteError;
+  if (close(fd_) != 0 && rc == 0) rc = kDiskWriteError;
+  fd_ = -1;
   if (rc == 0 && rename(temp_.c_str(), target_.c_str()) != 0) rc = ErrorFor(errno, target_);
   if (rc != 0) {
     unlink(temp_.c_str());
     temp_.clear();
+    UnregisterPending(pendingSlot_);
     error_ = rc;
     return rc;
   }
   temp_.clear();
+  UnregisterPending(pendingSlot_);
   SyncDirectory(ParentOf(target_));
   return kOk;
 }
 
 void TextWriter::Abandon() {
-  if (f_ != nullptr) std::fclose(f_);
-  f_ = nullptr;
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
   if (!temp_.empty()) unlink(temp_.c_str());
   temp_.clear();
+  buf_.clear();
+  UnregisterPending(pendingSlot_);
 }
 
 void InjectWriteFailureAfter(long long bytes) { g_writeBudget = bytes < 0 ? -1 : bytes; }

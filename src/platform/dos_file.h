@@ -4,12 +4,13 @@
 // DOS error codes.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/fixed_string.h"
 
 namespace platform::dos {
 
@@ -20,6 +21,7 @@ enum ErrorCode : int {
   kTooManyOpenFiles = 4,
   kAccessDenied = 5,
   kNotEnoughMemory = 8,
+  kInvalidFormat = 11,    // a file the program cannot make sense of
   kDiskReadError = 100,   // read failed or went past the end
   kDiskWriteError = 101,  // write failed (disk full)
 };
@@ -55,33 +57,56 @@ std::vector<DirEntry> FindFiles(const std::string& dosPattern);
 // DOS wildcard match of one name, case-insensitive.
 bool MatchPattern(const std::string& pattern, const std::string& name);
 
-// A text file read line by line. Lines end in CR LF or LF; a character 26
-// ends the file.
+// A text file read line by line, in large blocks. Lines end in CR LF or LF;
+// a character 26 ends the file. Only an ordinary file is opened: a folder is
+// "access denied", and a FIFO, a socket or a device is refused like a
+// missing file, so no open or read ever waits for a writer that never comes.
 class TextReader {
  public:
-  TextReader() = default;
+  static constexpr size_t kNoLimit = static_cast<size_t>(-1);
+  // The program's own readers hold a line in a string of 255, as the DOS
+  // program did: a longer line gives its first 255 characters and the rest is
+  // skipped without ever being held.
+  static constexpr size_t kDosLine = 255;
+
+  explicit TextReader(size_t maxLine = kNoLimit) : maxLine_(maxLine) {}
   ~TextReader();
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
   int Open(const std::string& dosPath);  // 0 or a DOS error code
-  bool IsOpen() const { return f_ != nullptr; }
+  // Reads the given bytes as the file; they must outlive the reading.
+  void OpenBytes(std::string_view bytes);
+  bool IsOpen() const { return fd_ >= 0 || memory_; }
   // The next line without its end; false (and the line empty) at the end.
   bool ReadLine(std::string& line);
+  // The same without a copy: the view holds until the next read or Close.
+  bool ReadLine(std::string_view& line);
   bool AtEof();
   // 100 once a read failed (the lines before it were delivered), else 0.
   int Error() const { return error_; }
+  // Lines delivered so far: the number of the line last read.
+  long LineNumber() const { return lines_; }
   void Close();
 
  private:
-  std::FILE* f_ = nullptr;
+  bool Refill();
+  const char* data_ = nullptr;  // the block being read: buf_ or the caller's bytes
+  size_t pos_ = 0, end_ = 0;
+  std::string buf_;
+  std::string spill_;  // a line that runs across blocks, cut to maxLine_
+  size_t maxLine_;
+  int fd_ = -1;
+  bool memory_ = false;
   bool eof_ = false;
   int error_ = 0;
+  long lines_ = 0;
 };
 
 // A text file written safely: bytes go to a temporary file in the target's
 // directory, which replaces the target only when every byte is written and
 // flushed. Until then, and after any failure, the target stays as it was.
+// Output is gathered in large blocks, so a file costs a few system calls.
 class TextWriter {
  public:
   TextWriter() = default;
@@ -90,9 +115,17 @@ class TextWriter {
   TextWriter& operator=(const TextWriter&) = delete;
 
   int Create(const std::string& dosPath);  // 0 or a DOS error code
-  bool IsOpen() const { return f_ != nullptr; }
-  bool Write(const std::string& text);      // false once any write failed
-  bool WriteLine(const std::string& line);  // text + CR LF
+  bool IsOpen() const { return fd_ >= 0; }
+  bool Write(std::string_view text);      // false once any write failed
+  bool WriteLine(std::string_view line);  // text + CR LF
+  template <int N>
+  bool Write(const FixedString<N>& text) {
+    return Write(text.view());
+  }
+  template <int N>
+  bool WriteLine(const FixedString<N>& line) {
+    return WriteLine(line.view());
+  }
   bool Failed() const { return error_ != 0; }
   int Error() const { return error_; }
   // Flush, close and rename over the target; 0 or a DOS error code. On a
@@ -103,10 +136,17 @@ class TextWriter {
   const std::string& TargetHostPath() const { return target_; }
 
  private:
-  std::FILE* f_ = nullptr;
+  bool FlushBuffer();
+  int fd_ = -1;
+  int pendingSlot_ = -1;
+  std::string buf_;
   std::string target_, temp_;
   int error_ = 0;
 };
+
+// Removes the temporary files of writers that have not finished. Safe inside
+// a signal handler: an interrupted save leaves nothing behind.
+void RemoveUnfinishedFiles();
 
 // Test hook: every write after this many more bytes (in all writers) fails as
 // a full disk would; a negative value switches it off.

@@ -10,6 +10,9 @@ namespace platform {
 class Heap {
  public:
   static constexpr int64_t kDefaultCapacity = 640 * 1024;
+  // A real collection needs far more than a DOS machine had; still counted
+  // in the DOS record layout.
+  static constexpr int64_t kMaxCapacity = 4LL * 1024 * 1024 * 1024;
 
   explicit Heap(int64_t capacity = kDefaultCapacity) : capacity_(capacity) {}
 

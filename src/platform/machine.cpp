@@ -35,6 +35,16 @@ Machine& machine() {
 
 bool HasMachine() { return static_cast<bool>(Slot()); }
 
+Heap& heap() {
+  if (Machine* m = Slot().get()) return m->heap();
+  static Heap detached;
+  return detached;
+}
+
+void LiveUpdate() {
+  if (Machine* m = Slot().get()) m->LiveUpdate();
+}
+
 void InstallMachine(std::unique_ptr<Machine> m) { Slot() = std::move(m); }
 
 std::unique_ptr<Machine> UninstallMachine() { return std::move(Slot()); }

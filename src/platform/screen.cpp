@@ -110,6 +110,17 @@ void Screen::Write(const std::string& text) {
   ++version_;
 }
 
+void Screen::WriteGlyphs(std::string_view text) {
+  for (unsigned char ch : text) {
+    Put(curRow_, curCol_, ch, textAttr_);
+    if (curCol_ < right_)
+      ++curCol_;
+    else
+      NewLine();
+  }
+  ++version_;
+}
+
 void Screen::WriteLn(const std::string& text) {
   Write(text);
   NewLine();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -56,6 +57,9 @@ class Screen {
   void ClrEol();
   void Write(const std::string& text);
   void WriteLn(const std::string& text = "");
+  // The same for text that comes from outside (a file, a name): every byte,
+  // CR and LF included, is shown as its glyph.
+  void WriteGlyphs(std::string_view text);
 
   // Bumped on every change, so a back end can tell whether to flush.
   uint64_t Version() const { return version_; }

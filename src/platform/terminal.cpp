@@ -11,7 +11,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,11 +25,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "platform/dos_file.h"
 #include "platform/exit_cleanup.h"
 #include "platform/key_decoder.h"
 #include "platform/machine.h"
+#include "platform/signals.h"
 
 namespace platform {
 
@@ -99,11 +103,15 @@ CellLook g_look[256];
 class TerminalDisplay;
 TerminalDisplay* g_display = nullptr;
 
+int g_ttyFd = -1;      // the terminal itself, whatever standard output points at
+int g_captureFd = -1;  // where curses' output of one refresh is gathered
+
 // Straight to the descriptor: curses keeps no output pending between
 // refreshes, and stdio's buffer would hold these back until exit.
 void WriteAll(const char* p, size_t n) {
+  const int fd = g_ttyFd >= 0 ? g_ttyFd : STDOUT_FILENO;
   while (n > 0) {
-    ssize_t w = write(STDOUT_FILENO, p, n);
+    ssize_t w = write(fd, p, n);
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) return;
     p += w;
@@ -121,14 +129,6 @@ void EmergencyRestore() {
   errno = saved;
 }
 
-// SA_RESETHAND has put the default action back: the raised signal takes it
-// once this handler returns (a crash faults again and dumps as it would have).
-void OnFatalSignal(int sig) {
-  EmergencyRestore();
-  RunExitCleanups();
-  raise(sig);
-}
-
 void OnWindowChange(int) {
   g_resized = 1;
   int saved = errno;
@@ -140,20 +140,10 @@ void OnWindowChange(int) {
 }
 
 void InstallSignalHandlers() {
+  InstallFatalSignalHandlers(EmergencyRestore);
   static bool done = false;
   if (done) return;
   done = true;
-  const int fatal[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-  for (int sig : fatal) {
-    struct sigaction old{};
-    sigaction(sig, nullptr, &old);
-    if (old.sa_handler == SIG_IGN) continue;  // e.g. SIGHUP under nohup: stay deaf to it
-    struct sigaction sa{};
-    sa.sa_handler = OnFatalSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESETHAND;
-    sigaction(sig, &sa, nullptr);
-  }
   struct sigaction sa{};
   sa.sa_handler = OnWindowChange;
   sigemptyset(&sa.sa_mask);
@@ -257,6 +247,43 @@ void SetUpColours() {
   }
 }
 
+// Curses sends a refresh in pieces, one write at every cursor jump. Its
+// output is gathered in a memory file for the time of a refresh and leaves
+// for the terminal in one write, so a key's screen change arrives whole.
+class GatheredOutput {
+ public:
+  GatheredOutput() {
+    if (g_captureFd < 0 || g_ttyFd < 0) return;
+    std::fflush(stdout);
+    active_ = dup2(g_captureFd, STDOUT_FILENO) >= 0;
+  }
+  ~GatheredOutput() {
+    if (!active_) return;
+    dup2(g_ttyFd, STDOUT_FILENO);
+    off_t size = lseek(g_captureFd, 0, SEEK_CUR);
+    if (size > 0) {
+      static std::string bytes;
+      bytes.resize(static_cast<size_t>(size));
+      ssize_t got = pread(g_captureFd, bytes.data(), bytes.size(), 0);
+      if (got > 0) WriteAll(bytes.data(), static_cast<size_t>(got));
+    }
+    // The next refresh writes from the start again; only what it writes is sent.
+    lseek(g_captureFd, 0, SEEK_SET);
+  }
+  GatheredOutput(const GatheredOutput&) = delete;
+  GatheredOutput& operator=(const GatheredOutput&) = delete;
+
+ private:
+  bool active_ = false;
+};
+
+int64_t NowMs() {
+  timespec ts{};
+  // The coarse clock costs next to nothing, and a pass may ask for every record.
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
 class TerminalDisplay : public Display {
  public:
   explicit TerminalDisplay(Machine& m) : machine_(m) {}
@@ -290,10 +317,20 @@ class TerminalDisplay : public Display {
         shadow_[r][c] = cell;
       }
     wmove(stdscr, s.CursorRow() - 1, s.CursorCol() - 1);
-    wrefresh(stdscr);
+    {
+      GatheredOutput gathered;
+      wrefresh(stdscr);
+    }
     version_ = s.Version();
     valid_ = true;
   }
+
+  void LiveUpdate() override {
+    if (pacer_.Due(NowMs())) Flush();
+  }
+
+  // A key has been handed out: the work it starts is timed from now.
+  void KeyTaken() { pacer_.Restart(NowMs()); }
 
   void Suspend() override {
     if (!g_active) return;
@@ -318,7 +355,7 @@ class TerminalDisplay : public Display {
     g_resized = 0;
     DrainWakePipe();
     winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
+    if (ioctl(g_ttyFd >= 0 ? g_ttyFd : STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
         (ws.ws_row != LINES || ws.ws_col != COLS))
       resizeterm(ws.ws_row, ws.ws_col);
     werase(stdscr);
@@ -339,6 +376,7 @@ class TerminalDisplay : public Display {
   }
 
   Machine& machine_;
+  LivePacer pacer_;
   std::array<std::array<Cell, Screen::kCols>, Screen::kRows> shadow_{};
   bool valid_ = false;
   bool notice_ = false;
@@ -371,7 +409,10 @@ class TerminalKeyboard : public Keyboard {
   int ReadKey() override {
     for (;;) {
       FlushDisplay();
-      if (decoder_.HasCode()) return decoder_.NextCode();
+      if (decoder_.HasCode()) {
+        if (g_display) g_display->KeyTaken();
+        return decoder_.NextCode();
+      }
       int wait = -1;
       if (decoder_.Waiting()) wait = std::max(0, kEscapeDelayMs - SinceLastByte());
       if (Pump(wait) == 0 && decoder_.Waiting() && SinceLastByte() >= kEscapeDelayMs)
@@ -461,6 +502,21 @@ int UnicodeToCp437(char32_t cp) {
   }
 }
 
+std::string EscapeControls(const std::string& text) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char ch : text) {
+    if (ch < 0x20 || ch == 0x7F) {
+      out += "\\x";
+      out += kHex[ch >> 4];
+      out += kHex[ch & 15];
+    } else {
+      PutUtf8(out, kCp437[ch]);
+    }
+  }
+  return out;
+}
+
 std::string Cp437ToUtf8(const std::string& text) {
   std::string out;
   out.reserve(text.size());
@@ -481,6 +537,8 @@ bool InstallTerminalMachine(int64_t heapBytes) {
     std::setlocale(LC_CTYPE, "en_US.UTF-8");
 
   g_haveShellModes = tcgetattr(STDIN_FILENO, &g_shellModes) == 0;
+  if (g_ttyFd < 0) g_ttyFd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (g_captureFd < 0) g_captureFd = memfd_create("vinylary-screen", MFD_CLOEXEC);
   OpenWakePipe();
   // Before curses starts, so that it leaves SIGWINCH, SIGINT and SIGTERM to us.
   InstallSignalHandlers();
@@ -545,7 +603,9 @@ void ShutdownTerminal(bool keepText) {
 void IoErrorExit(int code, const std::string& operation, const std::string& file) {
   ShutdownTerminal(false);
   RunExitCleanups();
-  std::printf("I/O error %d %s %s: %s\n", code, operation.c_str(), file.c_str(), dos::ErrorText(code).c_str());
+  std::string line = "I/O error " + std::to_string(code) + " " + operation + " " + EscapeControls(file) +
+                     ": " + dos::ErrorText(code) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);
   std::exit(code);
 }

@@ -17,8 +17,8 @@ bool InstallTerminalMachine(int64_t heapBytes);
 void ShutdownTerminal(bool keepText);
 
 // The I/O error exit: restores the terminal, writes one line naming the
-// failed operation and file ("I/O error 2 opening MENU.DAT: file not found")
-// and exits with the DOS error code.
+// failed operation and file ("I/O error 2 opening MENU.DAT: file not found",
+// the name's control bytes escaped) and exits with the DOS error code.
 [[noreturn]] void IoErrorExit(int code, const std::string& operation, const std::string& file);
 
 // The glyph of a code page 437 character (0 gives a blank, 1..31 and 127 the
@@ -27,6 +27,9 @@ void ShutdownTerminal(bool keepText);
 // a control key.
 char32_t Cp437ToUnicode(uint8_t code);
 int UnicodeToCp437(char32_t cp);
+// Text from outside (a file name) made safe for a terminal line: control
+// bytes as \x1b and the like, every other code as its glyph in UTF-8.
+std::string EscapeControls(const std::string& text);
 // Code page 437 text as UTF-8.
 std::string Cp437ToUtf8(const std::string& text);
 

@@ -1,6 +1,7 @@
 #include "ui/line_editor.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -21,11 +22,12 @@ void ShowInsertIndicator(bool on) {
     WriteAt(kIndicatorRow, kIndicatorColumn, std::string(11, ' '), ColorAttr(0, 0));
 }
 
-// Writes through the screen unit's text output at (column, row) of the text
-// region. The text is kept on its row: a DOS console would wrap at the
-// region's edge and scroll the window when the last cell of its bottom row
-// is written, which would wreck the window the field sits in.
-void WriteInRegion(int column, int row, const std::string& text) {
+// Writes at (column, row) of the text region in the text colours, kept on
+// its row and inside the region. Every byte is put as its glyph: a CR, an LF
+// or an Escape in a name read from a file is a character of the name, and the
+// screen unit's own output would move the cursor for it (or wrap and scroll
+// the window when the bottom row's last cell is written).
+void WriteInRegion(int column, int row, std::string_view text) {
   auto& scr = platform::screen();
   int absRow = scr.RegionTop() + row - 1;
   int absCol = scr.RegionLeft() + column - 1;
@@ -33,15 +35,9 @@ void WriteInRegion(int column, int row, const std::string& text) {
       absCol > scr.RegionRight())
     return;
   int room = scr.RegionRight() - absCol + 1;
-  std::string shown = text.substr(0, static_cast<size_t>(std::min<int>(room, text.size())));
-  if (shown.empty()) return;
-  scr.GotoXY(column, row);
-  if (absRow == scr.RegionBottom() && static_cast<int>(shown.size()) == room) {
-    scr.Write(shown.substr(0, shown.size() - 1));
-    scr.Put(absRow, scr.RegionRight(), static_cast<uint8_t>(shown.back()), scr.TextAttr());
-  } else {
-    scr.Write(shown);
-  }
+  int n = std::min<int>(room, static_cast<int>(text.size()));
+  for (int i = 0; i < n; ++i)
+    scr.Put(absRow, absCol + i, static_cast<uint8_t>(text[static_cast<size_t>(i)]), scr.TextAttr());
 }
 
 }  // namespace

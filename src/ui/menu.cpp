@@ -1,7 +1,9 @@
 #include "ui/menu.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/dos_file.h"
 #include "platform/keyboard.h"
@@ -19,36 +21,12 @@ constexpr int kHighlightWidth = 16;
 constexpr int kHighlightMaxColumn = 61;
 
 void GiveBack(int64_t bytes) {
-  if (bytes > 0 && platform::HasMachine()) platform::heap().Give(bytes);
+  if (bytes > 0) platform::heap().Give(bytes);
 }
 
-// Reads one level up to its end line into `level`. A null level (no room for
-// it, or an item past the fifteenth slot) is read all the same, so the lines
-// after it still land in the right level. False when the file ended first.
-bool ReadLevel(platform::dos::TextReader& in, MenuLevel* level, int64_t& taken) {
-  int slot = 1;
-  std::string line;
-  while (in.ReadLine(line)) {
-    if (!line.empty() && line[0] == 'E') return true;
-    const std::string tag = line.substr(0, 2);
-    if (tag != "S " && tag != "C ") continue;  // creates no item
-    const std::string label = line.substr(2);
-    MenuItem* item = (level != nullptr && slot <= kMenuSlots) ? &level->items[slot - 1] : nullptr;
-    if (item != nullptr && !label.empty()) item->label = label;
-    if (tag == "S ") {
-      std::unique_ptr<MenuLevel> sub;
-      if (item != nullptr && platform::heap().Take(kMenuLevelSize)) {
-        sub = std::make_unique<MenuLevel>();
-        taken += kMenuLevelSize;
-      }
-      bool ended = ReadLevel(in, sub.get(), taken);
-      if (item != nullptr) item->submenu = std::move(sub);
-      if (!ended) return false;
-    }
-    ++slot;
-  }
-  return false;
-}
+// The bar and its drop-downs: all the menu can show. An "S " line inside a
+// drop-down would open a level nobody ever sees.
+constexpr int kMenuDepth = 2;
 
 const MenuItem* BarItem(const MenuTree& tree, int n) {
   if (!tree.top || n < 1 || n > kMenuSlots) return nullptr;
@@ -124,22 +102,62 @@ MenuTree& MenuTree::operator=(MenuTree&& o) noexcept {
   return *this;
 }
 
-int LoadMenu(const std::string& fileName, MenuTree& tree) {
-  auto& scr = platform::screen();
-  scr.SetTextAttr(ColorAttr(0, 0));
-  scr.ClrScr();
-
+int ReadMenu(platform::dos::TextReader& in, MenuTree& tree) {
   GiveBack(tree.heapBytes);
   tree.heapBytes = 0;
   tree.top = std::make_unique<MenuLevel>();
   if (!platform::heap().Take(kMenuLevelSize)) return platform::dos::kNotEnoughMemory;
   tree.heapBytes = kMenuLevelSize;
 
-  platform::dos::TextReader in;
-  if (int err = in.Open(fileName)) return err;
+  // The levels being read, innermost last, each with its next free slot. A
+  // null level (no room for it, or an item past the fifteenth slot) is read
+  // all the same, so the lines after it still land in the right level.
+  struct Open {
+    MenuLevel* level;
+    int slot;
+  };
+  std::vector<Open> open = {{tree.top.get(), 1}};
+  std::string_view line;
+  while (in.ReadLine(line)) {
+    if (!line.empty() && line[0] == 'E') {
+      open.pop_back();
+      if (open.empty()) break;
+      continue;
+    }
+    const std::string_view tag = line.substr(0, 2);
+    if (tag != "S " && tag != "C ") continue;  // creates no item
+    const std::string_view label = line.substr(2);
+    Open& level = open.back();
+    MenuItem* item =
+        (level.level != nullptr && level.slot <= kMenuSlots) ? &level.level->items[level.slot - 1] : nullptr;
+    if (item != nullptr && !label.empty()) item->label = label;
+    ++level.slot;
+    if (tag == "S ") {
+      if (static_cast<int>(open.size()) >= kMenuDepth) return platform::dos::kInvalidFormat;
+      MenuLevel* sub = nullptr;
+      if (item != nullptr && platform::heap().Take(kMenuLevelSize)) {
+        item->submenu = std::make_unique<MenuLevel>();
+        tree.heapBytes += kMenuLevelSize;
+        sub = item->submenu.get();
+      }
+      open.push_back({sub, 1});
+    }
+  }
   // A file that ends before its end lines keeps what was read.
-  ReadLevel(in, tree.top.get(), tree.heapBytes);
-  int err = in.Error();
+  return in.Error();
+}
+
+int LoadMenu(const std::string& fileName, MenuTree& tree) {
+  auto& scr = platform::screen();
+  scr.SetTextAttr(ColorAttr(0, 0));
+  scr.ClrScr();
+
+  platform::dos::TextReader in(kMenuFileLine);
+  if (int err = in.Open(fileName)) {
+    ReadMenu(in, tree);  // an empty tree, as if the file were empty
+    return err;
+  }
+  int err = ReadMenu(in, tree);
   in.Close();
   if (err) return err;
 

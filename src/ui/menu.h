@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/dos_file.h"
 #include "platform/fixed_string.h"
 
 namespace ui {
@@ -40,6 +41,15 @@ struct MenuChoice {
   bool operator==(const MenuChoice&) const = default;
 };
 
+// A menu file line holds a tag of two characters and a label of up to 255.
+constexpr size_t kMenuFileLine = 2 + platform::dos::TextReader::kDosLine;
+
+// The menu file's core, without a screen: reads the levels from `in` into
+// tree, without recursion. Returns 0 (a file that ends before its end lines
+// keeps what was read), the DOS error code of a failed read, or "invalid
+// format" for nesting deeper than the bar and its drop-downs. The levels are
+// counted against the heap; there are never more than the bar's.
+int ReadMenu(platform::dos::TextReader& in, MenuTree& tree);
 // Reads the menu file into tree and draws the desktop. Returns 0, or the DOS
 // error code when the file cannot be opened or read (nothing is drawn then
 // beyond the cleared screen).

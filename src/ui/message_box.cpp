@@ -66,6 +66,8 @@ void ShowStatus(const std::string& text) {
   FillArea(kStatusRow, kStatusLeft, 1, kStatusCells, ' ', ColorAttr(0, 0));
   int len = static_cast<int>(text.size());
   WriteAt(kStatusRow, 38 - len / 2, text, ColorAttr(12, 0));
+  // A long pass tells its progress here: the user sees it move.
+  platform::LiveUpdate();
 }
 
 void StatusAndWait(const std::string& text) {

@@ -29,15 +29,43 @@ void ShowCatalogModified(bool modified) { ShowIndicator(modified, 1, "Database M
 void ShowMixModified(bool modified) { ShowIndicator(modified, 69, "Mix Modified", 12); }
 
 std::string FreeMemoryText(int64_t freeBytes) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%6.2f", static_cast<double>(freeBytes) / 1024.0);
-  return std::string(buf) + "K Free";
+  if (freeBytes < 0) freeBytes = 0;
+  // Kilobytes with two decimals in six cells while they fit: hundredths of a
+  // kilobyte, rounded as printf rounds the exact value (a tie to even). A
+  // pass over a large catalog shows this for every record, so no printf.
+  int64_t hundredths = freeBytes * 25 / 256;
+  const int64_t rest = freeBytes * 25 % 256;
+  if (rest > 128 || (rest == 128 && (hundredths & 1))) ++hundredths;
+  char cells[12];
+  auto rightAligned = [&cells](int64_t value, int width, int end) {
+    int i = end;
+    do {
+      cells[--i] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value > 0 && i > end - width);
+    while (i > end - width) cells[--i] = ' ';
+  };
+  if (hundredths < 100000) {
+    rightAligned(hundredths / 100, 3, 3);
+    cells[3] = '.';
+    cells[4] = static_cast<char>('0' + hundredths / 10 % 10);
+    cells[5] = static_cast<char>('0' + hundredths % 10);
+  } else {
+    // Beyond 999.99K the figure still fits its twelve cells: whole
+    // kilobytes, then whole megabytes.
+    int64_t kilobytes = freeBytes / 1024;
+    bool mega = kilobytes > 999999;
+    rightAligned(mega ? freeBytes / (1024 * 1024) : kilobytes, 6, 6);
+    std::string text(cells, 6);
+    return text + (mega ? "M Free" : "K Free");
+  }
+  return std::string(cells, 6) + "K Free";
 }
 
 void ShowFreeMemory() {
   int64_t bytes = platform::heap().FreeBytes();
-  double k = static_cast<double>(bytes) / 1024.0;
-  WriteAt(2, 69, FreeMemoryText(bytes), k < 25.0 ? ColorAttr(4, 0) : DarkGrey());
+  WriteAt(2, 69, FreeMemoryText(bytes), bytes < 25 * 1024 ? ColorAttr(4, 0) : DarkGrey());
+  platform::LiveUpdate();
 }
 
 std::string ProgressText(long done, long total) {
@@ -53,7 +81,10 @@ std::string ProgressText(long done, long total) {
   return std::string(buf) + "% Done";
 }
 
-void ShowProgress(long done, long total) { WriteAt(2, 1, ProgressText(done, total), DarkGrey()); }
+void ShowProgress(long done, long total) {
+  WriteAt(2, 1, ProgressText(done, total), DarkGrey());
+  platform::LiveUpdate();
+}
 
 void DrawWindowDivider(int left, int top, int width, int foreground, int background) {
   if (width < 2) return;

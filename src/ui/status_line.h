@@ -8,7 +8,9 @@ namespace ui {
 
 void ShowCatalogModified(bool modified);  // row 23, columns 1-17
 void ShowMixModified(bool modified);      // row 23, columns 69-80
-void ShowFreeMemory();                    // row 2 from column 69
+// The status texts of long passes reach the terminal while the pass runs
+// (platform::LiveUpdate), so a pass only has to call them.
+void ShowFreeMemory();                    // row 2 from column 69, always 12 cells
 void ShowProgress(long done, long total);  // row 2 from column 1
 void DrawWindowDivider(int left, int top, int width, int foreground, int background);
 void GotoInWindow(int originColumn, int originRow, int columnOffset, int rowOffset);
@@ -19,7 +21,9 @@ char SpinnerChar(int index);
 // The next index after i (8 wraps to 1).
 inline int NextSpinner(int i) { return i >= 8 ? 1 : i + 1; }
 
-// The texts, for tests and for callers that need them.
+// The texts, for tests and for callers that need them. The free memory is
+// "312.50K Free" while that fits six cells, then whole kilobytes
+// (" 16344K Free"), then whole megabytes ("  4095M Free").
 std::string FreeMemoryText(int64_t freeBytes);
 std::string ProgressText(long done, long total);
 

@@ -10,6 +10,7 @@
 #include "catalog/records.h"
 #include "config/config_file.h"
 #include "config/program_config.h"
+#include "platform/dos_file.h"
 #include "support/screen_test.h"
 #include "ui/window_kit.h"
 
@@ -46,6 +47,16 @@ TEST_F(AppTest, StartUpShowsTheBoxOnTheDesktop) {
   EXPECT_THROW(app::StartUp(s, "DEFAULT"), platform::KeysExhausted);
   EXPECT_NE(Dump().find("Vinylary! Version v1.00b"), std::string::npos);
   EXPECT_EQ(TextAt(9, 36, 11), "Information");
+}
+
+// A menu file nested deeper than the bar and its drop-downs stops the
+// start-up with the error exit that names MENU.DAT.
+TEST_F(AppTest, MenuFileNestedTooDeepStopsTheStartUp) {
+  WriteFile(dir_ / "MENU.DAT", "S File\r\nS Deeper\r\nC Hidden\r\nE\r\nE\r\nE\r\n");
+  app::StartupFailure f = app::StartUp(s, "DEFAULT");
+  EXPECT_EQ(f.code, platform::dos::kInvalidFormat);
+  EXPECT_EQ(f.operation, "reading");
+  EXPECT_EQ(f.file, "MENU.DAT");
 }
 
 TEST_F(AppTest, StartUpLeavesTheArtistWindowAndTheFixedRows) {
@@ -225,6 +236,11 @@ TEST(CommandLineTest, ConfigNameAndHeap) {
       {{"vinylary", "--heap=32", "C"}, "C", 32 * 1024, false},
       {{"vinylary", "--heap=abc"}, "DEFAULT", 640 * 1024, true},
       {{"vinylary", "--heap=0"}, "DEFAULT", 640 * 1024, true},
+      // A real collection needs far more than a DOS machine had: up to 4 GiB.
+      {{"vinylary", "--heap=16385"}, "DEFAULT", 16385LL * 1024, false},
+      {{"vinylary", "--heap=4194304"}, "DEFAULT", 4LL * 1024 * 1024 * 1024, false},
+      {{"vinylary", "--heap=4194305"}, "DEFAULT", 640 * 1024, true},
+      {{"vinylary", "--heap=99999999999999999999"}, "DEFAULT", 640 * 1024, true},
   };
   for (const auto& c : cases) {
     app::CommandLine cl = app::ParseCommandLine(static_cast<int>(c.args.size()), c.args.data());

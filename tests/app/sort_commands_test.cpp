@@ -11,7 +11,7 @@
 #include "app/app_state.h"
 #include "app/menu_dispatcher.h"
 #include "artists/artist_window.h"
-#include "catalog/catalog_file.h"
+#include "app/catalog_commands.h"
 #include "catalog/records.h"
 #include "catalog/sort.h"
 #include "config/program_config.h"
@@ -191,7 +191,7 @@ TEST_F(SortCommandsTest, ASaveAfterTheSortWritesTheNewOrder) {
   MakeArtists({{"beta", 2}, {"Alpha", 1}, {"alpha", 3}});
   app::RunMenuCommand(s, false, {3, 1});
   keys().Text("SORTED").Enter();
-  catalog::SaveCatalog(s);
+  app::SaveCatalog(s);
   EXPECT_EQ(ReadFile(dir_ / "SORTED.VYD"), "Alpha\r\n1\r\n\r\nalpha\r\n3\r\n\r\nbeta\r\n2\r\n");
 }
 

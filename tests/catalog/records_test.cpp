@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "artists/artist_window.h"
+#include "app/catalog_commands.h"
 #include "config/program_config.h"
 #include "platform/machine.h"
 #include "support/screen_test.h"
@@ -24,6 +24,8 @@ class RecordsTest : public vytest::ScreenTest {
     config::SetDefaultConfig();
     config::ComputeColorAttrs();
     ui::InitWindows();
+    // The program shows the memory box; AppState installs it.
+    app::InstallCatalogReports();
   }
 
   // Holds all but `bytes` of the free heap until the test ends.
@@ -202,40 +204,6 @@ TEST_F(RecordsTest, FreeCatalogAndCounts) {
   catalog::FreeCatalog(first);
   EXPECT_EQ(first, nullptr);
   EXPECT_EQ(platform::heap().Used(), 0);
-}
-
-TEST_F(RecordsTest, NewCatalogDropsTheOldOneAndDrawsAnEmptyWindow) {
-  ui::FieldTable form;
-  artists::BuildArtistFields(form);
-  const int64_t start = platform::heap().Used();
-
-  ArtistRec* first = nullptr;
-  ArtistRec** link = &first;
-  for (int i = 0; i < 20; ++i) {
-    *link = MakeArtist(1, 2);
-    (*link)->name = "Artist " + std::to_string(i);
-    link = &(*link)->next;
-  }
-  int16_t column = 2, row = 9;
-  platform::DateTime lastUpdate{1994, 7, 3, 0, 0, 0};
-  artists::DrawArtistWindow(lastUpdate, form);
-  artists::DrawArtistPage(first, 1, form);
-  ASSERT_EQ(TextAt(7, 11, 8), "Artist 0");
-
-  catalog::NewCatalog(first, column, row, lastUpdate, form);
-  EXPECT_EQ(first, nullptr);
-  EXPECT_EQ(column, 1);
-  EXPECT_EQ(row, 1);
-  EXPECT_EQ(platform::heap().Used(), start);
-  for (int r = 7; r <= 20; ++r) EXPECT_EQ(TextAt(r, 11, 35), std::string(35, ' ')) << r;
-  EXPECT_EQ(TextAt(4, 53, 12), "July 3, 1994");
-  const ui::ScreenField* name = ui::FieldAt(form, 1);
-  ASSERT_NE(name, nullptr);
-  EXPECT_EQ(AttrAt(name->labelRow, name->labelColumn),
-            config::RoleAttr(config::kActiveFieldColor));
-  const ui::ScreenField* style = ui::FieldAt(form, 2);
-  ASSERT_NE(style, nullptr);
-  EXPECT_EQ(AttrAt(style->labelRow, style->labelColumn), config::RoleAttr(config::kNormalTextColor));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 #include "app/app_state.h"
 #include "artists/artist_window.h"
-#include "catalog/catalog_file.h"
+#include "app/catalog_commands.h"
 #include "catalog/records.h"
 #include "catalog/sort.h"
 #include "config/program_config.h"
@@ -201,12 +201,12 @@ class SwapFileTest : public vytest::TempDirTest {
     fs::copy_file(vytest::DataPath(fixture), dir_ / "CASE.VYD", fs::copy_options::overwrite_existing);
     s_.catalogFileName = "";
     keys().Text("CASE").Enter();
-    catalog::LoadCatalog(s_);
+    app::LoadCatalog(s_);
   }
   std::string Save(const std::string& name) {
     s_.catalogFileName = "";
     keys().Text(name).Enter();
-    catalog::SaveCatalog(s_);
+    app::SaveCatalog(s_);
     return ReadFile(dir_ / (name + ".VYD"));
   }
   std::string Swap(int n) { return ReadFile(dir_ / ("VYSWP" + std::to_string(n) + ".SWP")); }

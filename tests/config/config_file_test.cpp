@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -194,7 +195,7 @@ TEST_F(ConfigFileTest, EveryValueSurvivesAWriteAndARead) {
   c.releaseFields[5].label = config::MakeFieldLabel("ab  ", 7);
   c.releaseFields[6].label = config::MakeFieldLabel("Matrix No.", 14);
   c.mixTapeDir = "C:\\MUSIC\\TAPES";
-  c.cdLabelDir = "";
+  c.cdLabelDir = "LABELS";
   c.databaseDir = "..\\DB";
   c.useSwapFile = true;
   c.swapDir = "D:\\SWAP";
@@ -291,11 +292,14 @@ TEST_F(ConfigFileTest, BaseNameMayHoldADirectory) {
   EXPECT_EQ(Config().styleNames[0], "Ska");
 }
 
-TEST_F(ConfigFileTest, OneBlankDirectoryMeansTheCurrentDirectory) {
+// A directory line of one blank is the current directory. So is an empty or
+// blank one: a name built on an empty directory ("\\NAME.VYD") would be read
+// and written at the root.
+TEST_F(ConfigFileTest, BlankOrEmptyDirectoryMeansTheCurrentDirectory) {
   auto v = DefaultValues();
   v[kMixDirLine] = " ";
   v[kCdLabelDirLine] = "";
-  v[kDatabaseDirLine] = "  ";
+  v[kDatabaseDirLine] = "  \t";
   v[kSwapFlagLine] = "1";
   v[kSwapDirLine] = " ";
   WriteValues("DIRS.VYC", v);
@@ -305,11 +309,24 @@ TEST_F(ConfigFileTest, OneBlankDirectoryMeansTheCurrentDirectory) {
   ASSERT_FALSE(cwd.empty());
   EXPECT_NE(cwd, " ");
   EXPECT_EQ(Config().mixTapeDir, cwd);
-  EXPECT_EQ(Config().cdLabelDir, "");
-  EXPECT_EQ(Config().databaseDir, "  ");
+  EXPECT_EQ(Config().cdLabelDir, cwd);
+  EXPECT_EQ(Config().databaseDir, cwd);
   EXPECT_EQ(Config().swapDir, cwd);
   EXPECT_TRUE(Config().useSwapFile);
   EXPECT_EQ(Row(2), "Swapping Memory to " + cwd + ".");
+  EXPECT_EQ(Row(3), "Backup Files of Databases will be saved to *.VYB");
+}
+
+// A directory from the file is shown as it is: a CR or an Escape in it is a
+// glyph on the plain screen, not a cursor movement.
+TEST_F(ConfigFileTest, ControlBytesOfADirectoryAreShownAsGlyphs) {
+  auto v = DefaultValues();
+  v[kSwapFlagLine] = "1";
+  v[kSwapDirLine] = "SW\rA\x1bP";
+  WriteValues("CTRL.VYC", v);
+  config::LoadConfig("CTRL");
+  EXPECT_EQ(Config().swapDir, "SW\rA\x1bP");
+  EXPECT_EQ(Row(2), "Swapping Memory to SW\rA\x1bP.");
   EXPECT_EQ(Row(3), "Backup Files of Databases will be saved to *.VYB");
 }
 
@@ -361,10 +378,12 @@ TEST_F(ConfigFileTest, FileEndingAfterTheMediaNames) {
   EXPECT_EQ(c.releaseFields[5].label, ":       ");
   EXPECT_EQ(c.releaseFields[6].label, ":              ");
   EXPECT_EQ(c.searchFieldNames[3], ":       ");
-  EXPECT_EQ(c.mixTapeDir, "");
-  EXPECT_EQ(c.cdLabelDir, "");
-  EXPECT_EQ(c.databaseDir, "");
-  EXPECT_EQ(c.swapDir, "");
+  // The missing directory lines are the current directory, not the root.
+  const std::string cwd = platform::dos::CurrentDirectory();
+  EXPECT_EQ(c.mixTapeDir, cwd);
+  EXPECT_EQ(c.cdLabelDir, cwd);
+  EXPECT_EQ(c.databaseDir, cwd);
+  EXPECT_EQ(c.swapDir, cwd);
   EXPECT_FALSE(c.useSwapFile);
   EXPECT_FALSE(c.backupCatalog);
   for (const ColorPair& p : c.colors) EXPECT_EQ(p, (ColorPair{0, 0}));
@@ -463,6 +482,50 @@ TEST_F(ConfigFileTest, ReadErrorRevertsToTheDefaults) {
   EXPECT_EQ(Row(4), "");
   EXPECT_EQ(Row(5), "ERROR Reading BAD.VYC!");
   EXPECT_EQ(Row(6), "Configuration File Corrupt.  Reverting to Default Configuration.");
+}
+
+// --- the core on bytes, without a machine ------------------------------------
+
+class RecordingConfigProgress : public config::ConfigReadProgress {
+ public:
+  void Message(const std::string& text, bool endLine) override {
+    lines += text + (endLine ? "|" : "");
+  }
+  std::string lines;
+};
+
+TEST(ConfigCoreTest, ReadsAndWritesBytesWithoutAMachine) {
+  ASSERT_FALSE(platform::HasMachine());
+  config::SetDefaultConfig();
+  const ProgramConfig defaults = Config();
+  std::ifstream f(vytest::DataPath("config/DEFAULT.VYC"), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(config::ConfigText(defaults), bytes);
+
+  ProgramConfig c = defaults;
+  c.styleCount = 1;
+  c.colors[3] = {9, 9};
+  platform::dos::TextReader in(platform::dos::TextReader::kDosLine);
+  in.OpenBytes(bytes);
+  RecordingConfigProgress progress;
+  EXPECT_EQ(config::ReadConfig(in, c, progress), 0);
+  EXPECT_TRUE(c == defaults);
+  EXPECT_EQ(progress.lines,
+            "Swapping Disabled.|Backup Files of Databases will be saved to *.VYB|");
+
+  // Lines beyond 255 characters give their first 255; the next line is the
+  // next value.
+  auto v = DefaultValues();
+  v[kStyleCountLine + 1] = std::string(100000, 'S');
+  v[kMixDirLine] = std::string(300, 'D');
+  const std::string longBytes = JoinCrLf(v);
+  platform::dos::TextReader longIn(platform::dos::TextReader::kDosLine);
+  longIn.OpenBytes(longBytes);
+  EXPECT_EQ(config::ReadConfig(longIn, c, progress), 0);
+  EXPECT_EQ(c.styleNames[0], std::string(11, 'S'));
+  EXPECT_EQ(c.styleNames[1], "Heavy Metal");
+  EXPECT_EQ(c.mixTapeDir, std::string(255, 'D'));
+  EXPECT_EQ(c.cdLabelDir, ".");
 }
 
 }  // namespace

@@ -1,16 +1,19 @@
 #include "platform/dos_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/signals.h"
 #include "support/screen_test.h"
 
 namespace fs = std::filesystem;
@@ -170,10 +173,15 @@ TEST_F(DosFileTest, ReaderLineEnds) {
       {"char 26 first", "\x1a" "a\r\n", {}},
       {"NUL bytes kept", std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},
   };
-  for (const auto& c : cases) {
+  for (const auto& c : cases)
+    for (bool fromBytes : {false, true}) {
+    SCOPED_TRACE(fromBytes ? "from bytes" : "from a file");
     WriteFile("T.TXT", c.bytes);
     dos::TextReader r;
-    ASSERT_EQ(r.Open("t.txt"), 0);
+    if (fromBytes)
+      r.OpenBytes(c.bytes);
+    else
+      ASSERT_EQ(r.Open("t.txt"), 0);
     Lines got;
     std::string line;
     for (;;) {
@@ -187,7 +195,93 @@ TEST_F(DosFileTest, ReaderLineEnds) {
     EXPECT_TRUE(r.AtEof()) << c.what;
     EXPECT_FALSE(r.ReadLine(line)) << c.what;
     EXPECT_EQ(line, "") << c.what;
+    EXPECT_EQ(r.LineNumber(), static_cast<long>(c.lines.size())) << c.what;
   }
+}
+
+// The program's readers hold a line of 255: a longer one gives its first 255
+// characters and the rest of it is passed over, wherever the blocks the file
+// is read in happen to end.
+TEST_F(DosFileTest, LineLimitCutsLongLinesAndSkipsTheirRest) {
+  const std::string x255(255, 'x'), y(300000, 'y');
+  const struct {
+    const char* what;
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      {"exactly 255", x255 + "\r\nnext\r\n", {x255, "next"}},
+      {"255 and a CR at the end", x255 + "\r", {x255}},
+      {"256", x255 + "z\r\nnext\r\n", {x255, "next"}},
+      {"a CR past the limit stays cut off", x255 + "\rz\nnext\n", {x255, "next"}},
+      {"a CR inside the limit is kept", std::string(254, 'x') + "\rz\n", {std::string(254, 'x') + "\r"}},
+      {"far longer than a block", "a\r\n" + y + "\r\nb\r\n", {"a", std::string(255, 'y'), "b"}},
+      {"long last line", "a\n" + y, {"a", std::string(255, 'y')}},
+      {"char 26 in the skipped part", y + "\x1a" "more\r\n", {std::string(255, 'y')}},
+      {"LF only", y + "\n" + y + "\n", {std::string(255, 'y'), std::string(255, 'y')}},
+  };
+  for (const auto& c : cases)
+    for (bool fromBytes : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (fromBytes ? ", from bytes" : ", from a file"));
+      WriteFile("LONG.TXT", c.bytes);
+      dos::TextReader r(dos::TextReader::kDosLine);
+      if (fromBytes)
+        r.OpenBytes(c.bytes);
+      else
+        ASSERT_EQ(r.Open("long.txt"), 0);
+      Lines got;
+      std::string line;
+      while (r.ReadLine(line)) got.push_back(line);
+      EXPECT_EQ(got, c.lines);
+      EXPECT_EQ(r.Error(), 0);
+    }
+}
+
+// Lines that straddle the blocks a file is read in come out whole.
+TEST_F(DosFileTest, LinesAcrossBlockBoundariesAreWhole) {
+  Lines lines;
+  std::string bytes;
+  for (int i = 0; i < 40000; ++i) {
+    lines.push_back(std::string(static_cast<size_t>(i % 97), static_cast<char>('a' + i % 26)) +
+                    std::to_string(i));
+    bytes += lines.back() + (i % 3 ? "\r\n" : "\n");
+  }
+  WriteFile("MANY.TXT", bytes);
+  for (size_t limit : {dos::TextReader::kNoLimit, dos::TextReader::kDosLine}) {
+    dos::TextReader r(limit);
+    ASSERT_EQ(r.Open("many.txt"), 0);
+    Lines got;
+    std::string_view line;
+    while (r.ReadLine(line)) got.emplace_back(line);
+    EXPECT_EQ(got, lines);
+  }
+}
+
+// A FIFO, a device or a socket is refused like a missing file, before
+// anything is opened: nothing waits for a writer or reads without end.
+TEST_F(DosFileTest, OnlyOrdinaryFilesAreOpened) {
+  ASSERT_EQ(mkfifo("PIPE.VYD", 0644), 0);
+  fs::create_symlink("/dev/zero", "ZERO.VYD");
+  const std::string dir = dir_.string();
+  for (const char* name : {"pipe.vyd", "zero.vyd"}) {
+    SCOPED_TRACE(name);
+    // In a child that an alarm ends, so a reader that waits fails the test
+    // instead of hanging it.
+    EXPECT_EXIT(
+        {
+          alarm(5);
+          dos::TextReader r(dos::TextReader::kDosLine);
+          int rc = r.Open(name);
+          std::string line;
+          while (rc == 0 && r.ReadLine(line)) {
+          }
+          int copy = dos::CopyFile(name, "COPY.VYB");
+          std::exit(rc == 2 && copy == 2 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(dos::Exists(name));
+  }
+  EXPECT_FALSE(fs::exists("COPY.VYB"));
+  (void)dir;
 }
 
 TEST_F(DosFileTest, ReaderTakesLongLinesWhole) {
@@ -359,6 +453,45 @@ TEST_F(DosFileTest, PermissionsOfWrittenFiles) {
   chmod("kept.txt", 0604);
   EXPECT_EQ(WriteLines("KEPT.TXT", {"y"}), 0);
   EXPECT_EQ(ModeOf("kept.txt"), 0604u);
+}
+
+// A saved file keeps the permission bits of the one it replaces, but never
+// set-user-ID, set-group-ID or the sticky bit.
+TEST_F(DosFileTest, SpecialModeBitsAreNeverCarriedOver) {
+  for (mode_t mode : {04755, 02750, 01777, 06711}) {
+    SCOPED_TRACE(mode);
+    WriteFile("SPECIAL.VYD", "old");
+    ASSERT_EQ(chmod("SPECIAL.VYD", mode), 0);
+    if ((ModeOf("SPECIAL.VYD") & 07000) == 0) GTEST_SKIP() << "special bits cannot be set here";
+    EXPECT_EQ(WriteLines("special.vyd", {"new"}), 0);
+    EXPECT_EQ(ModeOf("SPECIAL.VYD"), mode & 0777u);
+    EXPECT_EQ(dos::CopyFile("SPECIAL.VYD", "SPECIAL.VYB"), 0);
+    ASSERT_EQ(chmod("SPECIAL.VYB", mode), 0);
+    EXPECT_EQ(dos::CopyFile("SPECIAL.VYD", "SPECIAL.VYB"), 0);
+    EXPECT_EQ(ModeOf("SPECIAL.VYB") & 07000u, 0u);
+    fs::remove("SPECIAL.VYB");
+  }
+}
+
+// A save interrupted by SIGTERM or SIGHUP leaves no temporary file behind.
+TEST_F(DosFileTest, FatalSignalRemovesUnfinishedFiles) {
+  WriteFile("CAT.VYD", "old\r\n");
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    EXPECT_EXIT(
+        {
+          platform::InstallFatalSignalHandlers(nullptr);
+          dos::TextWriter a;
+          dos::TextWriter b;
+          if (a.Create("CAT.VYD") != 0 || b.Create("OTHER.VYD") != 0) std::exit(1);
+          a.WriteLine("half written");
+          raise(sig);
+          std::exit(2);
+        },
+        ::testing::KilledBySignal(sig), "");
+    EXPECT_EQ(Names(), (Lines{"CAT.VYD"}));
+    EXPECT_EQ(ReadFile("CAT.VYD"), "old\r\n");
+  }
 }
 
 TEST_F(DosFileTest, WritingThroughALinkReplacesTheLinkedFile) {

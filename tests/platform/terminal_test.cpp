@@ -1,14 +1,32 @@
 #include "platform/terminal.h"
 
 #include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 #include <cstdio>
 #include <string>
 
+#include "platform/machine.h"
 #include "support/screen_test.h"
 
 namespace {
+
+// Deep enough to run out of any stack; the volatile keeps it from being
+// turned into a loop.
+volatile long g_depthLimit = 1L << 40;
+long Recurse(long depth) {
+  volatile char frame[512];
+  frame[0] = static_cast<char>(depth);
+  if (depth > g_depthLimit) return frame[0];
+  return Recurse(depth + 1) + frame[0];
+}
 
 TEST(Cp437, EveryCodeHasAPrintableGlyph) {
   for (int c = 0; c < 256; ++c) {
@@ -93,6 +111,64 @@ TEST_F(TerminalExitTest, IoErrorExitWritesOneLineAndExitsWithTheCode) {
       },
       ::testing::ExitedWithCode(100), "");
   EXPECT_EQ(ReadFile(file), "I/O error 100 reading VYSWP0.SWP: disk read error\n");
+}
+
+// A file name comes from outside: its control bytes never reach the terminal
+// raw, and other codes show as their glyphs.
+TEST_F(TerminalExitTest, IoErrorExitEscapesControlBytesOfTheName) {
+  const std::string file = (dir_ / "stdout").string();
+  EXPECT_EXIT(
+      {
+        int out = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        platform::IoErrorExit(3, "creating", "SW\x1b[2J\r\n\x07\x7f\\VYSWP0.SWP\x82");
+      },
+      ::testing::ExitedWithCode(3), "");
+  EXPECT_EQ(ReadFile(file),
+            "I/O error 3 creating SW\\x1b[2J\\x0d\\x0a\\x07\\x7f\\VYSWP0.SWP\xc3\xa9: path not found\n");
+}
+
+// A crash, a stack overflow included, still gives the terminal back: the
+// screen leaves the alternate screen and the modes are those of the shell.
+TEST(TerminalCrash, StackOverflowGivesTheTerminalBack) {
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setenv("TERM", "xterm-256color", 1);
+    termios t{};
+    tcgetattr(0, &t);
+    t.c_lflag |= ICANON | ECHO;
+    tcsetattr(0, TCSANOW, &t);
+    if (!platform::InstallTerminalMachine(640 * 1024)) _exit(3);
+    platform::machine().display()->Flush();
+    _exit(Recurse(1) == 0 ? 4 : 5);
+  }
+  std::string out;
+  char buf[4096];
+  for (;;) {
+    ssize_t n = read(master, buf, sizeof buf);
+    if (n > 0) {
+      out.append(buf, static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    break;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  termios after{};
+  bool haveModes = tcgetattr(master, &after) == 0;
+  close(master);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  size_t entered = out.find("\x1b[?1049h");
+  ASSERT_NE(entered, std::string::npos);
+  EXPECT_NE(out.find("\x1b[?1049l", entered), std::string::npos) << "the alternate screen was not left";
+  if (haveModes) {
+    EXPECT_TRUE(after.c_lflag & ICANON);
+    EXPECT_TRUE(after.c_lflag & ECHO);
+  }
 }
 
 // Without a terminal there is no terminal machine.

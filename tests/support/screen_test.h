@@ -4,10 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/fixed_string.h"
 #include "platform/machine.h"
+
+// Record texts print as text in a failed expectation.
+template <int N>
+void PrintTo(const FixedString<N>& s, std::ostream* os) {
+  *os << '"' << s.str() << '"';
+}
 
 namespace vytest {
 

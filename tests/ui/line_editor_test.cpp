@@ -195,6 +195,32 @@ TEST_F(LineEditorTest, FieldOnTheLastCellOfTheRegionDoesNotScrollIt) {
   ui::CloseWindow();
 }
 
+// A name read from a file may hold control bytes: the editor shows each as
+// its glyph in its own cell and edits it like any other character; nothing
+// jumps, wraps or scrolls, and the frame stays whole.
+TEST_F(LineEditorTest, ControlBytesAreShownAndEditedAsGlyphs) {
+  ui::OpenWindow(10, 10, 5, 14, ui::ColorAttr(0, 2), ui::ColorAttr(0, 2), ui::kFrameSingle,
+                 ui::kNoShadow, 0);
+  const std::string initial = "A\rB\nC\x1b\tD\x08";
+  const std::string frameBottom = "\xC0" + std::string(12, '\xC4') + "\xD9";
+  for (int row : {1, 3}) {
+    SCOPED_TRACE(row);
+    // Right twice and Backspace: the CR goes; Right and Del: the LF too.
+    Feed({kRight, kRight, kBs, kRight, kDel});
+    keys().Enter();
+    EXPECT_EQ(ui::EditLine(2, row, 10, initial, 1, true, 15, 0), "ABC\x1b\tD\x08");
+    // A second edit, looked at while it waits for its first key.
+    EXPECT_THROW(ui::EditLine(2, row, 10, initial, 1, true, 15, 0), KeysExhausted);
+    EXPECT_EQ(TextAt(10 + row, 12, 10), initial + " ");
+    for (int c = 12; c < 22; ++c) EXPECT_EQ(AttrAt(10 + row, c), ui::ColorAttr(15, 0)) << c;
+    EXPECT_EQ(TextAt(10 + row, 23, 1), "\xB3");
+    EXPECT_EQ(TextAt(14, 10, 14), frameBottom);
+    EXPECT_EQ(screen().CursorRow(), 10 + row);
+    EXPECT_EQ(screen().CursorCol(), 12);
+  }
+  ui::CloseWindow();
+}
+
 TEST(TextHelpers, UpperCaseAndIsPrintable) {
   EXPECT_EQ(ui::UpperCase("ab.vyd Zz09~{}\x82\xE1"), "AB.VYD ZZ09~{}\x82\xE1");
   EXPECT_EQ(ui::UpperCase(""), "");

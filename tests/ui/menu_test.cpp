@@ -52,9 +52,7 @@ TEST_F(MenuTest, GrammarFillsSlotsFromTheTags) {
   // Comment lines, a bare "C", lower case and a tag without its blank make nothing.
   EXPECT_EQ(Item(tree, 1, 3).label, " Spaced  ");
   EXPECT_EQ(Item(tree, 1, 4).label, "Deeper");
-  ASSERT_NE(Item(tree, 1, 4).submenu, nullptr);
-  EXPECT_EQ(Item(tree, 1, 4).submenu->items[0].label, "Hidden");
-  EXPECT_TRUE(Item(tree, 1, 4).submenu->items[1].label.empty());
+  EXPECT_EQ(Item(tree, 1, 4).submenu, nullptr);
   EXPECT_EQ(Item(tree, 1, 5).label, "Last");
   for (int k = 6; k <= ui::kMenuSlots; ++k) EXPECT_TRUE(Item(tree, 1, k).label.empty()) << k;
   // "End of Main" ends the level like "E".
@@ -65,8 +63,8 @@ TEST_F(MenuTest, GrammarFillsSlotsFromTheTags) {
   EXPECT_EQ(ui::BarEntryCount(tree), 2);
   EXPECT_EQ(ui::CommandCount(Item(tree, 1)), 4);  // non-empty labels only
   EXPECT_EQ(ui::CommandCount(Item(tree, 2)), 1);
-  // Levels made: top, Main, Deeper, Second.
-  EXPECT_EQ(platform::heap().Used(), 4 * ui::kMenuLevelSize);
+  // Levels made: top, Main, Second.
+  EXPECT_EQ(platform::heap().Used(), 3 * ui::kMenuLevelSize);
 }
 
 TEST_F(MenuTest, ExtraItemsOfAFullLevelAreIgnored) {
@@ -77,11 +75,63 @@ TEST_F(MenuTest, ExtraItemsOfAFullLevelAreIgnored) {
     EXPECT_EQ(Item(tree, 1, k).label, "Item " + std::to_string(k));
     EXPECT_EQ(Item(tree, 1, k).submenu, nullptr) << k;
   }
-  // The ignored submenu's lines were read past, so the next entry is whole.
   EXPECT_EQ(Item(tree, 2).label, "Next");
   EXPECT_EQ(Item(tree, 2, 1).label, "After");
   EXPECT_EQ(ui::CommandCount(Item(tree, 2)), 1);
   EXPECT_EQ(platform::heap().Used(), 3 * ui::kMenuLevelSize);
+}
+
+// Bar entries past the fifteenth are read past with their drop-downs, which
+// take no memory, so the file stays in step.
+TEST_F(MenuTest, BarEntriesPastTheFifteenthAreReadPast) {
+  ui::MenuTree tree;
+  Load("wide.dat", tree);
+  ASSERT_EQ(ui::BarEntryCount(tree), ui::kMenuSlots);
+  EXPECT_EQ(Item(tree, 15).label, "Bar 15");
+  EXPECT_EQ(Item(tree, 15, 1).label, "Cmd 15");
+  EXPECT_EQ(platform::heap().Used(), (1 + ui::kMenuSlots) * ui::kMenuLevelSize);
+}
+
+// A submenu inside a drop-down is a level the menu cannot show: the file is
+// refused, however deep it nests, and nothing is drawn. Reading takes no
+// recursion, so no nesting can overflow the stack, and the levels can never
+// take more of the heap than the bar's.
+TEST_F(MenuTest, NestingDeeperThanTheDropDownsIsRefused) {
+  std::string deep;
+  for (int i = 0; i < 200000; ++i) deep += "S Level\r\n";
+  for (const std::string& bytes :
+       {std::string("S File\r\nC Open\r\nS Hidden\r\nC Inside\r\nE\r\nE\r\nE\r\n"), deep}) {
+    SCOPED_TRACE(bytes.size());
+    ui::MenuTree tree;
+    platform::dos::TextReader in;
+    in.OpenBytes(bytes);
+    EXPECT_EQ(ui::ReadMenu(in, tree), platform::dos::kInvalidFormat);
+    EXPECT_LE(platform::heap().Used(), 2 * ui::kMenuLevelSize);
+  }
+  ui::MenuTree tree;
+  screen().Put(10, 10, 'X', 7);
+  EXPECT_EQ(ui::LoadMenu(DataPath("menu/deep.dat"), tree), platform::dos::kInvalidFormat);
+  EXPECT_EQ(AttrAt(1, 1), 0);
+  EXPECT_EQ(TextAt(10, 10, 1), " ");
+}
+
+// The core reads from bytes with no machine installed.
+TEST(MenuCoreTest, ReadsBytesWithoutAMachine) {
+  ASSERT_FALSE(platform::HasMachine());
+  const int64_t before = platform::heap().Used();
+  {
+    ui::MenuTree tree;
+    platform::dos::TextReader in;
+    const std::string bytes = "S File\nC Open\nC " + std::string(400, 'L') + "\nE\nC About\nE\n";
+    in.OpenBytes(bytes);
+    EXPECT_EQ(ui::ReadMenu(in, tree), 0);
+    EXPECT_EQ(ui::BarEntryCount(tree), 2);
+    EXPECT_EQ(ui::CommandCount(tree.top->items[0]), 2);
+    // The label keeps 255 characters after its tag.
+    EXPECT_EQ(tree.top->items[0].submenu->items[1].label, std::string(255, 'L'));
+    EXPECT_EQ(platform::heap().Used(), before + 2 * ui::kMenuLevelSize);
+  }
+  EXPECT_EQ(platform::heap().Used(), before);
 }
 
 TEST_F(MenuTest, FileEndingBeforeItsEndLinesKeepsWhatWasRead) {

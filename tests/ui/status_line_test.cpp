@@ -3,6 +3,7 @@
 #include <string>
 
 #include "support/screen_test.h"
+#include "ui/message_box.h"
 #include "ui/window_kit.h"
 
 namespace {
@@ -76,11 +77,56 @@ TEST_F(StatusLineTest, FreeMemoryTextHasTwoDecimalsInSixCells) {
       {20480, " 20.00K Free"},
       {655360, "640.00K Free"},
       {0, "  0.00K Free"},
+      // Past 999.99K the figure still fits its twelve cells at column 69.
+      {1023994, "999.99K Free"},
+      {1023995, "   999K Free"},
+      {1024000, "  1000K Free"},
+      {16736256, " 16344K Free"},
+      {1023999999, "999999K Free"},
+      {1024000000, "   976M Free"},
+      {4LL * 1024 * 1024 * 1024, "  4096M Free"},
   };
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.bytes);
     EXPECT_EQ(ui::FreeMemoryText(tc.bytes), tc.text);
   }
+  // Below a thousand kilobytes the text is exactly printf's, ties included.
+  for (int64_t bytes = 0; bytes < 1023995; bytes += 1 + bytes % 7) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%6.2fK Free", static_cast<double>(bytes) / 1024.0);
+    ASSERT_EQ(ui::FreeMemoryText(bytes), buf) << bytes;
+  }
+}
+
+// A long pass only writes the status rows; they reach the terminal on their
+// own while it runs.
+TEST_F(StatusLineTest, StatusRowsLetALongPassShowItself) {
+  struct CountingDisplay : platform::Display {
+    void Flush() override {}
+    void Suspend() override {}
+    void Resume() override {}
+    void LiveUpdate() override { ++updates; }
+    int updates = 0;
+  } display;
+  platform::machine().SetDisplay(&display);
+  ui::ShowStatus("Saving File... /");
+  ui::ShowProgress(1, 3);
+  ui::ShowFreeMemory();
+  platform::machine().SetDisplay(nullptr);
+  EXPECT_EQ(display.updates, 3);
+}
+
+TEST(LivePacerTest, FirstCopyAfterAnIntervalThenOnePerInterval) {
+  platform::LivePacer pacer;
+  pacer.Restart(1000);  // a key was taken
+  const struct {
+    int64_t now;
+    bool due;
+  } steps[] = {{1000, false}, {1049, false}, {1050, true}, {1060, false},
+               {1099, false}, {1100, true},  {1400, true}, {1449, false}};
+  for (const auto& step : steps) EXPECT_EQ(pacer.Due(step.now), step.due) << step.now;
+  pacer.Restart(5000);
+  EXPECT_FALSE(pacer.Due(5010));
 }
 
 TEST_F(StatusLineTest, ShowFreeMemoryTurnsRedBelowTwentyFiveK) {

@@ -1,0 +1,141 @@
+#include "app/catalog_commands.h"
+
+#include <string>
+
+#include "app/app_state.h"
+#include "artists/artist_window.h"
+#include "catalog/catalog_file.h"
+#include "catalog/swap_file.h"
+#include "config/program_config.h"
+#include "platform/dos_file.h"
+#include "platform/machine.h"
+#include "ui/file_prompt.h"
+#include "ui/message_box.h"
+#include "ui/status_line.h"
+
+namespace app {
+
+namespace {
+
+namespace dos = platform::dos;
+
+std::string CatalogPath(const std::string& baseName, const char* extension) {
+  return config::Config().databaseDir.str() + "\\" + baseName + extension;
+}
+
+void ShowMemoryBox(const char* message) {
+  // Only where there is a screen to show it on.
+  if (platform::HasMachine()) ui::ShowError(message, "");
+}
+
+// What the user sees while a catalog is read: each artist's name, the free
+// memory after each step, each artist paged out once it is complete.
+class LoadProgress : public catalog::ReadProgress {
+ public:
+  void ArtistStarted(const catalog::ArtistRec& artist) override {
+    std::string text = "Reading ";
+    text.append(artist.name.view());
+    text += "...";
+    ui::ShowStatus(text);
+  }
+  void StepDone() override { ui::ShowFreeMemory(); }
+  void FormatError(long) override {
+    ui::ShowError("Error in Input File Format.", "Entire Database NOT loaded.");
+  }
+  void ArtistDone(catalog::ArtistRec& artist) override { catalog::PageOut(&artist, true); }
+};
+
+// The spinner and the percentage while a catalog is written.
+class SaveProgress : public catalog::WriteProgress {
+ public:
+  void ArtistStarting(long) override {
+    ui::ShowStatus(std::string("Saving File... ") + ui::SpinnerChar(spinner_));
+    spinner_ = ui::NextSpinner(spinner_);
+  }
+  void ArtistWritten(long done, long total) override { ui::ShowProgress(done, total); }
+
+ private:
+  int spinner_ = 1;
+};
+
+}  // namespace
+
+void InstallCatalogReports() { catalog::SetMemoryReport(ShowMemoryBox); }
+
+void NewCatalog(catalog::ArtistRec*& firstArtist, int16_t& artistColumn, int16_t& artistRow,
+                const platform::DateTime& lastUpdate, ui::FieldTable& artistForm) {
+  catalog::FreeCatalog(firstArtist);
+  artistColumn = 1;
+  artistRow = 1;
+  artists::DrawArtistWindow(lastUpdate, artistForm);
+  artists::ShowLastUpdate(lastUpdate);
+  ui::DrawActiveFieldLabel(artistForm, artistColumn);
+}
+
+void LoadCatalog(AppState& s) {
+  std::string name = s.catalogFileName.str();
+  ui::AskFileName(config::Config().databaseDir.str(), "Enter the name of the file to open.",
+                  "Open Music Database File", ".VYD", "Loading File...", name);
+  s.catalogFileName = name;
+  std::string path = CatalogPath(name, ".VYD");
+
+  dos::TextReader file(dos::TextReader::kDosLine);
+  if (file.Open(path) != dos::kOk) {
+    ui::ShowError("File Not Found!", "Returning to Current Database.");
+    return;
+  }
+  platform::DateTime stamp;
+  if (dos::FileTime(path, stamp)) s.lastUpdate = stamp;
+
+  NewCatalog(s.firstArtist, s.artistColumn, s.artistRow, s.lastUpdate, s.artistForm);
+  s.pageTopArtist = nullptr;
+  s.artistPage = 1;
+  s.currentArtist = nullptr;
+  s.currentRelease = nullptr;
+  s.currentSong = nullptr;
+
+  LoadProgress progress;
+  catalog::ReadResult result =
+      catalog::ReadCatalog(file, config::Config().styleCount, s.firstArtist, progress);
+  file.Close();
+  s.currentArtist = s.firstArtist;
+  ui::ShowCatalogModified(false);
+  if (result.end == catalog::ReadEnd::kNoMemory) ui::ShowError("Entire Database NOT Loaded.", "");
+}
+
+void SaveCatalog(AppState& s) {
+  // The name typed for a save is not kept: the next prompt offers the
+  // catalog's own name again.
+  std::string name = s.catalogFileName.str();
+  ui::AskFileName(config::Config().databaseDir.str(), "Enter name of file to save and press enter.",
+                  "Save Music Database File", ".VYD", "Saving File...", name);
+  std::string path = CatalogPath(name, ".VYD");
+
+  if (config::Config().backupCatalog && dos::Exists(path)) {
+    ui::ShowStatus("Saving Backup to " + name + ".VYB...");
+    catalog::BackupResult backup = catalog::MakeBackup(path, CatalogPath(name, ".VYB"));
+    if (backup.oldBackupNotRemoved)
+      ui::ShowError("Error saving Backup File.", "Old Backup Write Protected.");
+    if (backup.notSaved) ui::ShowError("Can't write to Backup File!", "Backup NOT Saved.");
+  }
+
+  SaveProgress progress;
+  catalog::WriteResult result = catalog::WriteCatalogFile(path, s.firstArtist, progress);
+  if (result.end == catalog::WriteEnd::kNotCreated) {
+    ui::ShowError("File or Drive is Write Protected.", "Database NOT Saved.");
+    return;
+  }
+  if (result.end == catalog::WriteEnd::kWriteFailed) {
+    ui::ShowError("Drive Full or Write Protected.", "Database NOT Saved.");
+    return;
+  }
+
+  platform::DateTime today = platform::clock().Now();
+  s.lastUpdate.year = today.year;
+  s.lastUpdate.month = today.month;
+  s.lastUpdate.day = today.day;
+  if (s.windowMode == kArtistWindowMode) artists::ShowLastUpdate(s.lastUpdate);
+  ui::ShowCatalogModified(false);
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+// The catalog commands as the user meets them: Open, Save and New ask for the
+// name, show the status texts, the boxes and the artist window, and leave the
+// reading and writing to the catalog file's core.
+#pragma once
+#include <cstdint>
+
+#include "catalog/records.h"
+#include "platform/clock.h"
+#include "ui/field_table.h"
+
+struct AppState;
+
+namespace app {
+
+// Asks for a file name and replaces the catalog by the file's contents.
+void LoadCatalog(AppState& s);
+// Asks for a file name and writes the catalog, making the backup first when
+// the configuration asks for it.
+void SaveCatalog(AppState& s);
+// Drops the old catalog and draws the empty artist window with the name
+// column current.
+void NewCatalog(catalog::ArtistRec*& firstArtist, int16_t& artistColumn, int16_t& artistRow,
+                const platform::DateTime& lastUpdate, ui::FieldTable& artistForm);
+
+// Makes a record that cannot be made show the error box ("Not Enough
+// Memory!", for an artist "Not Enough Memory"). Done by every AppState.
+void InstallCatalogReports();
+
+}  // namespace app
