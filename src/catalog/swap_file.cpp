@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "catalog/catalog_file.h"
 #include "catalog/records.h"
 #include "config/program_config.h"
 #include "platform/dos_file.h"
@@ -32,26 +33,15 @@ bool OnlyDollars(std::string_view line) {
 
 // A line of five or more "$" alone would end the record: one more "$" in the
 // file, taken off again when read.
-void AppendLine(std::string& out, std::string_view line) {
+void AppendEscaped(std::string& out, std::string_view line) {
   out.append(line);
   if (line.size() >= kEndOfRecord.size() && OnlyDollars(line)) out += '$';
   out += "\r\n";
 }
 
-void AppendRelease(std::string& out, const ReleaseRec& r) {
-  AppendLine(out, r.title.empty() ? std::string_view(" ") : std::string_view(r.title.str()));
-  AppendLine(out, std::to_string(r.year));
-  AppendLine(out, std::to_string(r.typeIndex) + " " + std::to_string(r.mediaIndex) + " " +
-                      std::to_string(r.qualityIndex));
-  AppendLine(out, r.company.str());
-  AppendLine(out, r.catalogNumber.str());
-  AppendLine(out, r.producer.str());
-  AppendLine(out, std::to_string(CountSongs(&r)));
-  for (const SongRec* s = r.firstSong; s; s = s->next) {
-    AppendLine(out, s->track.str());
-    AppendLine(out, s->title.str());
-    AppendLine(out, std::to_string(s->minutes) + " " + std::to_string(s->seconds) + " " + s->writer.str());
-  }
+std::string_view Unescaped(std::string_view line) {
+  if (line.size() > kEndOfRecord.size() && OnlyDollars(line)) line.remove_suffix(1);
+  return line;
 }
 
 // The lines of a swap file: each ends at LF, with the CR before it dropped.
@@ -71,100 +61,24 @@ class Lines {
   std::string_view rest_;
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// One signed 16-bit decimal number at `pos`, leading blanks skipped, ending
-// at a blank or the line end.
-bool ParseNumber(std::string_view line, size_t& pos, int16_t& out) {
-  while (pos < line.size() && IsBlank(line[pos])) ++pos;
-  bool negative = false;
-  if (pos < line.size() && (line[pos] == '+' || line[pos] == '-')) {
-    negative = line[pos] == '-';
-    ++pos;
+// A record number line: one signed 16-bit decimal number, blanks around it.
+bool ParseRecordNumber(std::string_view line, int& out) {
+  size_t b = line.find_first_not_of(" \t");
+  size_t e = line.find_last_not_of(" \t");
+  if (b == std::string_view::npos) return false;
+  line = line.substr(b, e - b + 1);
+  bool negative = !line.empty() && (line[0] == '-' || line[0] == '+');
+  if (negative) {
+    negative = line[0] == '-';
+    line.remove_prefix(1);
   }
-  size_t digits = pos;
+  if (line.empty() || line.size() > 5 || line.find_first_not_of("0123456789") != std::string_view::npos)
+    return false;
   long value = 0;
-  while (pos < line.size() && line[pos] >= '0' && line[pos] <= '9') {
-    if (value <= 32768) value = value * 10 + (line[pos] - '0');
-    ++pos;
-  }
-  if (pos == digits || (pos < line.size() && !IsBlank(line[pos]))) return false;
+  for (char c : line) value = value * 10 + (c - '0');
   if (negative) value = -value;
   if (value < -32768 || value > 32767) return false;
-  out = static_cast<int16_t>(value);
-  return true;
-}
-
-// The body of one record, line by line; the first line that cannot be read
-// (the end of the file, the record's end inside a release, a number that is
-// not one) sticks.
-class RecordReader {
- public:
-  explicit RecordReader(Lines& lines) : lines_(lines) {}
-  bool Failed() const { return failed_; }
-
-  bool Line(std::string_view& line) {
-    if (failed_ || !lines_.Next(line) || line == kEndOfRecord) failed_ = true;
-    return !failed_;
-  }
-  template <int N>
-  void Text(FixedString<N>& field) {
-    std::string_view line;
-    if (!Line(line)) return;
-    if (line.size() > kEndOfRecord.size() && OnlyDollars(line)) line.remove_suffix(1);
-    field = line;
-  }
-  template <typename... Ints>
-  void Numbers(Ints&... fields) {
-    std::string_view line;
-    if (!Line(line)) return;
-    size_t pos = 0;
-    int16_t values[sizeof...(Ints)] = {};
-    for (int16_t& v : values)
-      if (!ParseNumber(line, pos, v)) {
-        failed_ = true;
-        return;
-      }
-    int i = 0;
-    ((fields = values[i++]), ...);
-  }
-  void SongTime(SongRec& song) {
-    std::string_view line;
-    if (!Line(line)) return;
-    size_t pos = 0;
-    if (!ParseNumber(line, pos, song.minutes) || !ParseNumber(line, pos, song.seconds)) {
-      failed_ = true;
-      return;
-    }
-    if (pos < line.size()) ++pos;
-    song.writer = line.substr(pos);
-  }
-
- private:
-  Lines& lines_;
-  bool failed_ = false;
-};
-
-// The rest of a release after its title; false when a song could not be
-// allocated.
-bool ReadReleaseBody(RecordReader& in, ReleaseRec& r) {
-  in.Numbers(r.year);
-  in.Numbers(r.typeIndex, r.mediaIndex, r.qualityIndex);
-  in.Text(r.company);
-  in.Text(r.catalogNumber);
-  in.Text(r.producer);
-  int16_t count = 0;
-  in.Numbers(count);
-  SongRec* last = nullptr;
-  for (int i = 0; i < count && !in.Failed(); ++i) {
-    SongRec* s = NewSong();
-    if (!s) return false;
-    (last ? last->next : r.firstSong) = s;
-    last = s;
-    in.Text(s->track);
-    in.Text(s->title);
-    in.SongTime(*s);
-  }
+  out = static_cast<int>(value);
   return true;
 }
 
@@ -342,10 +256,14 @@ int PositionOf(Rec* first, const Rec* rec) {
 
 }  // namespace
 
-std::string SwapRecordBytes(int recordNo, const ReleaseRec* firstRelease) {
-  std::string out;
-  AppendLine(out, std::to_string(recordNo));
-  for (const ReleaseRec* r = firstRelease; r; r = r->next) AppendRelease(out, *r);
+std::string SwapRecordBytes(int recordNo, ReleaseRec* firstRelease) {
+  std::string out = std::to_string(recordNo) + "\r\n";
+  // The releases by the catalog file's own grammar, escaped line by line;
+  // every line of those bytes ends in CR LF.
+  const std::string releases = ReleasesBytes(firstRelease);
+  std::string_view rest(releases);
+  for (size_t end; (end = rest.find("\r\n")) != std::string_view::npos; rest.remove_prefix(end + 2))
+    AppendEscaped(out, rest.substr(0, end));
   out.append(kEndOfRecord);  // the one line of "$" that is not escaped
   out += "\r\n";
   return out;
@@ -359,9 +277,8 @@ SwapRecordRead ReadSwapRecord(std::string_view fileBytes, int recordNo) {
   // skipped up to their end line, never past the end of the file.
   for (;;) {
     if (!lines.Next(line)) return result;  // not found
-    size_t pos = 0;
-    int16_t number = 0;
-    if (!ParseNumber(line, pos, number)) {
+    int number = 0;
+    if (!ParseRecordNumber(line, number)) {
       result.status = SwapRead::kDamaged;
       return result;
     }
@@ -371,34 +288,26 @@ SwapRecordRead ReadSwapRecord(std::string_view fileBytes, int recordNo) {
     } while (line != kEndOfRecord);
   }
 
-  RecordReader in(lines);
-  ReleaseRec* last = nullptr;
-  for (;;) {
-    if (!lines.Next(line)) {
-      result.status = SwapRead::kDamaged;  // the file ends inside the record
-      return result;
+  // The record's lines as the catalog file would hold them, read by its core.
+  std::string body;
+  bool ended = false;
+  while (lines.Next(line)) {
+    if (line == kEndOfRecord) {
+      ended = true;
+      break;
     }
-    if (line == kEndOfRecord) break;
-    ReleaseRec* r = NewRelease();
-    if (!r) {
-      result.status = SwapRead::kNoMemory;
-      return result;
-    }
-    (last ? last->next : result.firstRelease) = r;
-    last = r;
-    if (line.size() > kEndOfRecord.size() && OnlyDollars(line)) line.remove_suffix(1);
-    // A title is never empty; an empty line read as one is a blank.
-    r->title = line.empty() ? std::string_view(" ") : line;
-    if (!ReadReleaseBody(in, *r)) {
-      result.status = SwapRead::kNoMemory;
-      return result;
-    }
-    if (in.Failed()) {
-      result.status = SwapRead::kDamaged;
-      return result;
-    }
+    body.append(Unescaped(line));
+    body += "\r\n";
   }
-  result.status = SwapRead::kRead;
+  platform::dos::TextReader in(platform::dos::TextReader::kDosLine);
+  in.OpenBytes(body);
+  ReadResult read = ReadReleases(in, result.firstRelease);
+  if (read.end == ReadEnd::kNoMemory)
+    result.status = SwapRead::kNoMemory;
+  else if (read.end == ReadEnd::kFormatError || !ended)
+    result.status = SwapRead::kDamaged;  // a line that is not one, or the file ends inside
+  else
+    result.status = SwapRead::kRead;
   return result;
 }
 

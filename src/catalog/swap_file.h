@@ -21,7 +21,7 @@ struct SongRec;
 // writes them (an empty title as a single blank), and a "$$$$$" line. A text
 // line made only of five or more "$" gets one "$" more, so that no field can
 // pass for the end of a record.
-std::string SwapRecordBytes(int recordNo, const ReleaseRec* firstRelease);
+std::string SwapRecordBytes(int recordNo, ReleaseRec* firstRelease);
 
 enum class SwapRead {
   kRead,      // the record was found and read whole
