@@ -137,8 +137,37 @@ void ArmSignalRemoval() {
   }
 }
 
+// The swap file read last, kept whole: a pass over the catalog visits the
+// artists in the order their records were written, so one read serves the
+// eleven records of a file. Any write to that file drops it.
+struct ReadCache {
+  int fileNo = -1;
+  std::string bytes;
+};
+ReadCache g_cache;
+
+// The file records were last appended to, kept open with its length, so
+// that opening a catalog does not open and close a file for every artist.
+struct AppendHandle {
+  int fileNo = -1;
+  int fd = -1;
+  off_t size = 0;
+};
+AppendHandle g_append;
+
+void CloseAppendHandle() {
+  if (g_append.fd >= 0) close(g_append.fd);
+  g_append = {};
+}
+
+void Written(int fileNo) {
+  if (g_cache.fileNo == fileNo) g_cache.fileNo = -1;
+}
+
 // 0 or the DOS error code.
 int CreateEmpty(int fileNo) {
+  Written(fileNo);
+  if (g_append.fileNo == fileNo) CloseAppendHandle();
   int fd = open(HostFile(fileNo).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     // A swap folder that is not there is "path not found", as DOS says it.
@@ -177,20 +206,25 @@ bool WriteAll(int fd, const std::string& bytes) {
 // could not be given back its old length.
 bool AppendRecord(int fileNo, const std::string& bytes, bool& damaged) {
   damaged = false;
-  int fd = open(HostFile(fileNo).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  if (fstat(fd, &st) != 0) {
-    close(fd);
-    return false;
+  Written(fileNo);
+  if (g_append.fileNo != fileNo) {
+    CloseAppendHandle();
+    int fd = open(HostFile(fileNo).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+      close(fd);
+      return false;
+    }
+    g_append = {fileNo, fd, st.st_size};
   }
-  bool ok = WriteAll(fd, bytes);
-  if (!ok && ftruncate(fd, st.st_size) != 0) damaged = true;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    if (truncate(HostFile(fileNo).c_str(), st.st_size) != 0) damaged = true;
+  if (WriteAll(g_append.fd, bytes)) {
+    g_append.size += static_cast<off_t>(bytes.size());
+    return true;
   }
-  return ok;
+  if (ftruncate(g_append.fd, g_append.size) != 0) damaged = true;
+  CloseAppendHandle();  // opened afresh next time, with the length it has then
+  return false;
 }
 
 // The next file, created empty; later records go there.
@@ -207,15 +241,18 @@ void AdvanceSlot() {
   if (++g_counters.nextSwapRecord >= kRecordsPerSwapFile) StartNextFile();
 }
 
-// The whole file; false (after the I/O error exit, should it return) when it
+// The whole file; none (after the I/O error exit, should it return) when it
 // cannot be opened or read.
-bool ReadWholeFile(int fileNo, std::string& out) {
+const std::string* ReadWholeFile(int fileNo) {
+  if (g_cache.fileNo == fileNo) return &g_cache.bytes;
+  g_cache.fileNo = -1;
+  std::string& out = g_cache.bytes;
   std::string host = HostFile(fileNo);
   int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     int code = dos::FromErrno(errno);
     if (g_reports.ioErrorExit) g_reports.ioErrorExit(code, "opening", SwapFileName(fileNo));
-    return false;
+    return nullptr;
   }
   out.clear();
   char buf[65536];
@@ -225,13 +262,14 @@ bool ReadWholeFile(int fileNo, std::string& out) {
     if (n < 0) {
       close(fd);
       if (g_reports.ioErrorExit) g_reports.ioErrorExit(dos::kDiskReadError, "reading", SwapFileName(fileNo));
-      return false;
+      return nullptr;
     }
     if (n == 0) break;
     out.append(buf, static_cast<size_t>(n));
   }
   close(fd);
-  return true;
+  g_cache.fileNo = fileNo;
+  return &out;
 }
 
 bool Paging() { return config::Config().useSwapFile; }
@@ -321,6 +359,8 @@ std::string SwapFileName(int fileNo) {
 
 int InitSwap() {
   g_counters = {};
+  g_cache.fileNo = -1;
+  CloseAppendHandle();
   g_signalLastFile = -1;
   std::string dir = dos::HostPath(config::Config().swapDir.str());
   std::error_code ec;
@@ -370,9 +410,9 @@ bool PageOut(ArtistRec* artist, bool write) {
 SwapRead PageIn(ArtistRec* artist) {
   if (!artist || !Paging() || artist->firstRelease) return SwapRead::kRead;
   if (!artist->hasSwapRecord) return SwapRead::kRead;
-  std::string bytes;
-  if (!ReadWholeFile(artist->swapFileNo, bytes)) return SwapRead::kNotFound;
-  SwapRecordRead read = ReadSwapRecord(bytes, artist->swapRecordNo);
+  const std::string* bytes = ReadWholeFile(artist->swapFileNo);
+  if (!bytes) return SwapRead::kNotFound;
+  SwapRecordRead read = ReadSwapRecord(*bytes, artist->swapRecordNo);
   artist->firstRelease = read.firstRelease;
   if (read.status != SwapRead::kRead) ReportError("Swap File Corrupted.", "Errors may occur.");
   return read.status;
@@ -399,6 +439,8 @@ void ReserveSwapRecord(ArtistRec* artist) {
 void RemoveSwapFiles() {
   if (!Paging() || g_hostDir.empty()) return;
   g_signalLastFile = -1;
+  CloseAppendHandle();
+  g_cache.fileNo = -1;
   for (int n = 0; n <= g_counters.currentSwapFile; ++n) unlink(HostFile(n).c_str());
 }
 
