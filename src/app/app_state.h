@@ -47,6 +47,10 @@ struct AppState {
   int16_t releaseField = 1;
   int16_t windowMode = kArtistWindowMode;
   bool quitRequested = false;
+  // Grows whenever Open or New replaces the catalog: a window loop nested
+  // under another (a mix tape window over a release window) tells by it that
+  // the records it was showing are gone.
+  uint32_t catalogGeneration = 0;
   FixedString<255> catalogFileName;
   mixtape::MixTape* mixTape = nullptr;
   int16_t mixSide = 1;

@@ -88,6 +88,7 @@ void LoadCatalog(AppState& s) {
   if (dos::FileTime(path, stamp)) s.lastUpdate = stamp;
 
   NewCatalog(s.firstArtist, s.artistColumn, s.artistRow, s.lastUpdate, s.artistForm);
+  ++s.catalogGeneration;
   s.pageTopArtist = nullptr;
   s.artistPage = 1;
   s.currentArtist = nullptr;

@@ -19,7 +19,15 @@ using platform::key::kEnter;
 
 void OpenCurrentReleases(AppState& s) {
   catalog::PageIn(s.currentArtist);
+  const uint32_t generation = s.catalogGeneration;
   releases::RunReleaseWindow(s, false);
+  // Replaced from a window nested over the release window: what its closing
+  // put back is the old catalog's page.
+  if (s.catalogGeneration != generation) {
+    s.windowMode = kArtistWindowMode;
+    artists::RedrawArtistWindow(s);
+    return;
+  }
   // A menu command in the release window may have replaced the catalog; then
   // the window leaves no current release and nothing is handed back.
   if (s.currentArtist && s.currentRelease) {

@@ -58,6 +58,7 @@ void NewCatalogCommand(AppState& s) {
   search::ClearSearchResults(s);
   s.lastUpdate = platform::Today();
   NewCatalog(s.firstArtist, s.artistColumn, s.artistRow, s.lastUpdate, s.artistForm);
+  ++s.catalogGeneration;
   s.pageTopArtist = s.firstArtist;
   s.currentArtist = nullptr;
   s.currentRelease = nullptr;
@@ -188,10 +189,20 @@ void ShowMixName(const AppState& s) {
                      entered.background);
 }
 
+// The mix tape window over the artist window: a catalog opened or made new from
+// inside it leaves the old catalog's page under it, so the page is drawn again.
+void RunMixWindow(AppState& s) {
+  const bool overArtists = s.windowMode == kArtistWindowMode;
+  const uint32_t generation = s.catalogGeneration;
+  mixtape::MixEditLoop(s);
+  if (overArtists && s.windowMode == kArtistWindowMode && s.catalogGeneration != generation)
+    artists::RedrawArtistWindow(s);
+}
+
 void MixMenu(AppState& s, int item) {
   switch (item) {
     case 1:
-      if (s.windowMode != kMixWindowMode) mixtape::MixEditLoop(s);
+      if (s.windowMode != kMixWindowMode) RunMixWindow(s);
       break;
     case 2:
       if (ui::AskYesNo("Erase Current Mix?")) {
@@ -200,13 +211,13 @@ void MixMenu(AppState& s, int item) {
         // what it gives back.
         if (s.windowMode == kMixWindowMode) ui::CloseWindow();
         ui::ShowMixModified(true);
-        mixtape::MixEditLoop(s);
+        RunMixWindow(s);
       }
       break;
     case 3:
       mixtape::LoadMixTape(s);
       if (s.windowMode == kMixWindowMode) ui::CloseWindow();
-      mixtape::MixEditLoop(s);
+      RunMixWindow(s);
       break;
     case 4:
       mixtape::SaveMixTape(s);

@@ -526,6 +526,7 @@ void RunReleaseWindow(AppState& s, bool fromSearch) {
   if (found && s.searchField >= 5 && s.searchField <= 8) GoToFoundSong(s, firstShown, found);
 
   namespace key = platform::key;
+  const uint32_t generation = s.catalogGeneration;
   bool open = true;
   bool leave = false;
   while (!leave && !s.quitRequested) {
@@ -568,8 +569,10 @@ void RunReleaseWindow(AppState& s, bool fromSearch) {
         // Open and New close the window themselves; a catalog left without
         // artists has nothing for the window to show.
         open = ui::WindowCount() > below;
-        leave = !open || s.quitRequested || !s.firstArtist || !s.currentArtist ||
-                !s.currentArtist->firstRelease;
+        // A catalog replaced from a window over this one (the mix tape's)
+        // leaves the window open but nothing in it alive.
+        leave = !open || s.quitRequested || s.catalogGeneration != generation ||
+                !s.firstArtist || !s.currentArtist || !s.currentArtist->firstRelease;
         if (!leave) ResyncAfterCommand(s, firstShown);
         break;
       case key::kAltQ: s.quitRequested = ui::AskYesNo("Quit:  Are you sure?"); break;

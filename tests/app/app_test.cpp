@@ -251,3 +251,48 @@ TEST(CommandLineTest, ConfigNameAndHeap) {
 }
 
 }  // namespace
+
+// A catalog replaced from the mix tape window leaves no window showing the old
+// one: over a release window that window ends, and the artist window is drawn
+// for the catalog now in memory.
+class ReplacedUnderMixTest : public AppTest {
+ protected:
+  void OpenDemo() {
+    WriteFile(dir_ / "DEMO.VYD", ReadFile(std::string(VY_SOURCE_DATA_DIR) + "/DEMO.VYD"));
+    keys().Ext(platform::key::kF10).Ext(platform::key::kDown).Enter().Text("DEMO").Enter();
+  }
+  void MixWindow() { keys().Ext(platform::key::kF10).Ext(platform::key::kLeft).Enter(); }
+  void QuitAndRun() {
+    keys().Ext(kAltQ).Ext(kLeft).Enter();
+    app::RunMainLoop(s);
+  }
+};
+
+TEST_F(ReplacedUnderMixTest, NewFromAMixWindowOverTheReleaseWindowEndsIt) {
+  Start();
+  OpenDemo();
+  keys().Char(platform::key::kCtrlEnter);
+  MixWindow();
+  keys().Ext(platform::key::kF10).Ext(platform::key::kDown).Ext(platform::key::kDown)
+      .Ext(platform::key::kDown).Enter();  // New
+  keys().Escape();                          // the mix tape window
+  QuitAndRun();
+  EXPECT_EQ(s.firstArtist, nullptr);
+  EXPECT_EQ(s.currentRelease, nullptr);
+  EXPECT_EQ(s.windowMode, kArtistWindowMode);
+  EXPECT_EQ(TextAt(4, 11, 23), "Artist Selection Window");
+  EXPECT_EQ(Dump().find("Release:"), std::string::npos);
+  EXPECT_EQ(Dump().find("The Copper Lanterns"), std::string::npos);
+}
+
+TEST_F(ReplacedUnderMixTest, OpenFromAMixWindowOverTheArtistWindowDrawsTheNewPage) {
+  Start();
+  MixWindow();
+  OpenDemo();
+  keys().Escape();
+  QuitAndRun();
+  ASSERT_NE(s.firstArtist, nullptr);
+  EXPECT_EQ(TextAt(4, 11, 23), "Artist Selection Window");
+  EXPECT_NE(Dump().find("The Copper Lanterns"), std::string::npos);
+  EXPECT_EQ(Dump().find("Make Mix Tape"), std::string::npos);
+}
