@@ -1,14 +1,16 @@
 # make run   builds and starts Vinylary! in the working folder run/
 # make test  builds and runs every test
 # make fuzz  builds the libFuzzer targets of fuzz/ and runs each for FUZZ_SECONDS
+# make install [PREFIX=/usr/local]  installs the program, its data files and its man page
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES   := cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev tmux strace
+PREFIX     ?= /usr/local
+PACKAGES   := cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev libcsv-dev tmux strace
 
-.PHONY: all build run test test-sanitize bench deps fuzz-deps fuzz-build fuzz clean
+.PHONY: all build run test test-sanitize bench deps fuzz-deps fuzz-build fuzz clean install
 
 all: build
 
@@ -87,6 +89,9 @@ test-sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVY_SANITIZE=ON -DVY_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+install: build
+	cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 bench: build
 	$(BUILD)/bin/vinylary_bench

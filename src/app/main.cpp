@@ -3,6 +3,7 @@
 
 #include "app/app_state.h"
 #include "app/command_line.h"
+#include "app/csv_commands.h"
 #include "app/main_loop.h"
 #include "app/startup.h"
 #include "platform/terminal.h"
@@ -10,8 +11,22 @@
 int main(int argc, char** argv) {
   app::CommandLine cl = app::ParseCommandLine(argc, argv);
   if (!cl.error.empty()) {
-    std::fprintf(stderr, "vinylary: %s\n", cl.error.c_str());
-    return 1;
+    std::fprintf(stderr, "vinylary: %s\n%s", cl.error.c_str(), app::UsageText().c_str());
+    return app::kUsageExitCode;
+  }
+  switch (cl.action) {
+    case app::CommandAction::kHelp:
+      std::fputs(app::UsageText().c_str(), stdout);
+      return 0;
+    case app::CommandAction::kVersion:
+      std::fputs(app::VersionText().c_str(), stdout);
+      return 0;
+    case app::CommandAction::kExportCsv:
+      return app::ExportCsv(cl.configName, cl.csvFrom, cl.heapBytes, stdout, stderr);
+    case app::CommandAction::kImportCsv:
+      return app::ImportCsv(cl.configName, cl.csvFrom, cl.csvTo, cl.heapBytes, stderr);
+    case app::CommandAction::kRun:
+      break;
   }
   if (!platform::InstallTerminalMachine(cl.heapBytes)) {
     std::fprintf(stderr, "vinylary: needs a terminal of at least 80x25\n");

@@ -41,7 +41,7 @@ namespace {
 
 void HandleCharacter(AppState& s, int code) {
   bool onName = s.artistColumn == 1;
-  if ((code == kEnter || ui::IsPrintable(code)) && onName && s.firstArtist) {
+  if ((code == kEnter || ui::IsTypedChar(code)) && onName && s.firstArtist) {
     artists::EditArtistName(s, code);
   } else if (code == kCtrlEnter && onName && s.currentArtist) {
     OpenCurrentReleases(s);

@@ -129,7 +129,7 @@ void EditArtistName(AppState& s, int key) {
 
   std::string text = artist->name.str();
   int start = 1;
-  if (ui::IsPrintable(key)) {
+  if (ui::IsTypedChar(key)) {
     text.insert(text.begin(), static_cast<char>(key));
     if (static_cast<int>(text.size()) > f->width) text.resize(static_cast<size_t>(f->width));
     start = 2;

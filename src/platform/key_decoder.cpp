@@ -144,7 +144,10 @@ void KeyDecoder::EmitModified(int code, int mod) {
   }
   if (code > 127) {
     int c = UnicodeToCp437(static_cast<char32_t>(code));
-    if (c > 0) Emit(c);
+    if (c > 0)
+      Emit(c);
+    else
+      EmitExt(key::kRefusedChar);
   }
 }
 
@@ -328,20 +331,28 @@ void KeyDecoder::TryDecode(bool final) {
           char32_t cp = b & (0xFF >> (len + 1));
           for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<uint8_t>(held_[k]) & 0x3F);
           int code = UnicodeToCp437(cp);
-          if (code > 0) Emit(code);
+          if (code > 0)
+            Emit(code);
+          else
+            EmitExt(key::kRefusedChar);  // code page 437 lacks it
           held_.erase(0, len);
           continue;
         }
         if (have == held_.size() && !final) return;  // the rest may still come
         if (have > 1) {
-          // A cut-off character: drop its bytes.
+          // A cut-off character: its bytes are dropped, the typing refused.
           held_.erase(0, have);
+          EmitExt(key::kRefusedChar);
           continue;
         }
       }
-      // Not a character: a meta-bit key (Alt held in a terminal that sets bit 7).
+      // Not a character: a meta-bit key (Alt held in a terminal that sets
+      // bit 7), or a stray byte of a broken character, which is refused.
       int plain = b & 0x7F;
-      if (IsAlnum(plain)) EmitExt(key::AltScanCode(static_cast<char>(plain)));
+      if (IsAlnum(plain))
+        EmitExt(key::AltScanCode(static_cast<char>(plain)));
+      else
+        EmitExt(key::kRefusedChar);
       held_.erase(0, 1);
       continue;
     }

@@ -37,6 +37,10 @@ constexpr int kAltP = 25;
 constexpr int kAltS = 31;
 constexpr int kAlt1 = 120;
 constexpr int kAlt2 = 121;
+// No key of the PC's: a typed character the program cannot hold (code page
+// 437 lacks it, or its bytes came broken). The line editor refuses it with
+// the bell; every other loop ignores it like any unknown extended key.
+constexpr int kRefusedChar = 255;
 // Scan code of F1..F10 (n = 1..10).
 constexpr int FunctionKey(int n) { return kF1 + n - 1; }
 // Scan code of Alt with a letter or digit, 0 when the key has none.

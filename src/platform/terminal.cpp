@@ -92,6 +92,10 @@ bool g_otherKeys = false;
 // up, because nothing may be looked up inside a signal handler.
 char g_restoreSeq[256];
 size_t g_restoreLen = 0;
+// A terminal without an alternate screen (the Linux console, a VT100) keeps
+// the program's last screen after the end: it is cleared instead.
+char g_clearSeq[64];
+size_t g_clearLen = 0;
 bool g_atexitDone = false;
 
 struct CellLook {
@@ -170,13 +174,30 @@ void DrainWakePipe() {
   }
 }
 
-void AppendCap(const char* name) {
+// A capability as bytes to write straight out: its padding ("$<5>", which
+// only tputs understands) left out. Empty when the terminal lacks it.
+std::string CapBytes(const char* name) {
   const char* s = tigetstr(name);
-  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return;
-  size_t n = std::strlen(s);
-  if (g_restoreLen + n >= sizeof g_restoreSeq) return;
-  std::memcpy(g_restoreSeq + g_restoreLen, s, n);
-  g_restoreLen += n;
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return "";
+  std::string out;
+  for (const char* p = s; *p; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end != nullptr) {
+        p = end;
+        continue;
+      }
+    }
+    out.push_back(*p);
+  }
+  return out;
+}
+
+void AppendCap(const char* name) {
+  std::string s = CapBytes(name);
+  if (g_restoreLen + s.size() >= sizeof g_restoreSeq) return;
+  std::memcpy(g_restoreSeq + g_restoreLen, s.data(), s.size());
+  g_restoreLen += s.size();
 }
 
 void BuildRestoreSequence() {
@@ -188,7 +209,17 @@ void BuildRestoreSequence() {
     std::memcpy(g_restoreSeq + g_restoreLen, kOtherKeysOff, n);
     g_restoreLen += n;
   }
-  AppendCap("rmcup");
+  g_clearLen = 0;
+  if (!CapBytes("rmcup").empty()) {
+    AppendCap("rmcup");
+    return;
+  }
+  std::string clear = CapBytes("clear");
+  if (clear.size() < sizeof g_clearSeq) {
+    g_clearLen = clear.size();
+    std::memcpy(g_clearSeq, clear.data(), g_clearLen);
+    AppendCap("clear");
+  }
 }
 
 // DOS colours to curses colours and pairs. With 16 colours a background of
@@ -393,6 +424,7 @@ void RestoreTerminal() {
   if (g_active) {
     if (g_otherKeys) WriteAll(kOtherKeysOff, std::strlen(kOtherKeysOff));
     endwin();
+    WriteAll(g_clearSeq, g_clearLen);
   }
   g_active = false;
   g_ours = 0;

@@ -139,7 +139,7 @@ void EditField(ReleaseRec* release, SongRec* song, int field, int key,
   std::string text = WorkingText(release, field);
   ui::ShowStatus("");
   int start = 1;
-  if (ui::IsPrintable(key)) {
+  if (ui::IsTypedChar(key)) {
     text.insert(text.begin(), static_cast<char>(key));
     if (static_cast<int>(text.size()) > f->width) text.resize(static_cast<size_t>(f->width));
     start = 2;

@@ -535,7 +535,7 @@ void RunReleaseWindow(AppState& s, bool fromSearch) {
     int code = platform::ReadKey();
     if (code == key::kEscape) break;
     if (code != 0) {
-      if ((code == key::kEnter || ui::IsPrintable(code)) && Editable(s.releaseField))
+      if ((code == key::kEnter || ui::IsTypedChar(code)) && Editable(s.releaseField))
         EditField(s.currentRelease, s.currentSong, s.releaseField, code, s.releaseForm);
       continue;
     }

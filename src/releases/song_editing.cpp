@@ -81,7 +81,7 @@ std::string ChooseWriter(ReleaseRec* release, int field, int position, SongRec* 
       ShowSuggestion(releaseForm, field, suggestion);
     }
   }
-  if (ui::IsPrintable(key)) {
+  if (ui::IsTypedChar(key)) {
     suggestion.insert(suggestion.begin(), static_cast<char>(key));
     if (suggestion.size() > kWriterWidth) suggestion.resize(kWriterWidth);
   }
@@ -121,7 +121,7 @@ SongRec* AddSong(ReleaseRec* release, int16_t& releaseField, const ui::FieldTabl
         std::string suggestion =
             ChooseWriter(release, releaseField, position, song, releaseForm, key);
         ui::ShowStatus("Editing Writer(s) of Track " + track + "...");
-        song->writer = EditFieldText(*f, suggestion, ui::IsPrintable(key) ? 2 : 1, true);
+        song->writer = EditFieldText(*f, suggestion, ui::IsTypedChar(key) ? 2 : 1, true);
         break;
       }
       case 4:
@@ -177,7 +177,7 @@ void EditSongCell(ReleaseRec* release, SongRec* song, int field, int key,
   }
   ui::ShowStatus(prompt);
   int start = 1;
-  if (ui::IsPrintable(key)) {
+  if (ui::IsTypedChar(key)) {
     text.insert(text.begin(), static_cast<char>(key));
     if (static_cast<int>(text.size()) > f->width) text.resize(static_cast<size_t>(f->width));
     start = 2;

@@ -62,7 +62,7 @@ void EditSearchKey(AppState& s, int typed) {
   ui::ShowStatus("Enter the new string to search for & hit enter.");
   std::string key = s.searchKey.str();
   int start = 1;
-  if (ui::IsPrintable(typed)) {
+  if (ui::IsTypedChar(typed)) {
     key = std::string(1, static_cast<char>(typed)) + key;
     if (key.size() > kKeyLength) key.resize(kKeyLength);
     start = 2;

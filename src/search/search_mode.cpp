@@ -549,7 +549,7 @@ class SearchMode {
         EditKey(0);
       else if (v_.place == kOnList)
         FollowHit();
-    } else if (ui::IsPrintable(code) && v_.place == kOnKey) {
+    } else if (ui::IsTypedChar(code) && v_.place == kOnKey) {
       EditKey(code);
     }
   }

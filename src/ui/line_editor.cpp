@@ -40,6 +40,14 @@ void WriteInRegion(int column, int row, std::string_view text) {
     scr.Put(absRow, absCol + i, static_cast<uint8_t>(text[static_cast<size_t>(i)]), scr.TextAttr());
 }
 
+// A character the text cannot hold: one short tone, the terminal's bell.
+void RefuseWithBell() {
+  auto& spk = platform::speaker();
+  spk.Sound(880);
+  spk.Delay(40);
+  spk.NoSound();
+}
+
 }  // namespace
 
 std::string EditLine(int column, int row, int maxLength, const std::string& initial,
@@ -85,6 +93,9 @@ std::string EditLine(int column, int row, int maxLength, const std::string& init
         case platform::key::kIns:
           insert = !insert;
           break;
+        case platform::key::kRefusedChar:
+          RefuseWithBell();
+          break;
         default:
           break;  // Up, Down and every other extended key
       }
@@ -98,7 +109,7 @@ std::string EditLine(int column, int row, int maxLength, const std::string& init
       }
       continue;
     }
-    if (!IsPrintable(key) || position > maxLength) continue;
+    if (!IsTypedChar(key) || position > maxLength) continue;
     char ch = static_cast<char>(key);
     if (insert) {
       text.insert(static_cast<size_t>(position - 1), 1, ch);
@@ -124,5 +135,7 @@ std::string UpperCase(const std::string& text) {
 }
 
 bool IsPrintable(int key) { return key >= 32 && key <= 126; }
+
+bool IsTypedChar(int key) { return IsPrintable(key) || (key >= 128 && key <= 255); }
 
 }  // namespace ui

@@ -12,5 +12,8 @@ std::string EditLine(int column, int row, int maxLength, const std::string& init
 std::string UpperCase(const std::string& text);
 // Codes 32 to 126.
 bool IsPrintable(int key);
+// A character typed into a text: the printable ones and the letters and signs
+// of code page 437 above them (128-255: é as 130, ö as 148, ...).
+bool IsTypedChar(int key);
 
 }  // namespace ui

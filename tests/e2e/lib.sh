@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*"; echo "--- pane ---"; pane; exit 1; }
 start() {
   local dir=${1:-$WORK}; shift || true
   tmux -L "$SOCK" -f /dev/null new-session -d -x 80 -y 25 \
-    "cd '$dir' && TERM=xterm-256color '$BIN' $*; echo \$? > '$WORK/rc'; stty -a > '$WORK/stty'; exec sleep 600"
+    "cd '$dir' && TERM=${VY_TERM:-xterm-256color} '$BIN' $*; echo \$? > '$WORK/rc'; stty -a > '$WORK/stty'; exec sleep 600"
   tmux -L "$SOCK" set-option -g escape-time 0 >/dev/null
 }
 
@@ -56,4 +56,39 @@ quit_with_yes() {
   keys Left
   keys Enter
   wait_exit
+}
+
+# The look of the cell at row, column (1-based) as tmux holds it: "fg=N bg=N bold=B rev=R",
+# N a colour number 0-255 or d for the terminal's default. tmux writes only the changes of
+# the look, also across line ends, so the capture is followed from its start.
+cell_look() {
+  tmux -L "$SOCK" capture-pane -e -p | perl -CS -e '
+    my ($row, $col) = @ARGV; @ARGV = ();
+    my ($fg, $bg, $bold, $rev) = ("d", "d", 0, 0);
+    my $r = 0;
+    while (my $line = <STDIN>) {
+      $r++; my $n = 0; chomp $line;
+      while (length $line) {
+        if ($line =~ s/^\e\[([0-9;:]*)m//) {
+          my @p = split /;/, ($1 eq "" ? "0" : $1);
+          while (@p) {
+            my $x = shift @p;
+            if ($x == 0) { ($fg, $bg, $bold, $rev) = ("d", "d", 0, 0) }
+            elsif ($x == 1) { $bold = 1 } elsif ($x == 22) { $bold = 0 }
+            elsif ($x == 7) { $rev = 1 } elsif ($x == 27) { $rev = 0 }
+            elsif ($x >= 30 && $x <= 37) { $fg = $x - 30 } elsif ($x == 39) { $fg = "d" }
+            elsif ($x >= 40 && $x <= 47) { $bg = $x - 40 } elsif ($x == 49) { $bg = "d" }
+            elsif ($x >= 90 && $x <= 97) { $fg = $x - 82 } elsif ($x >= 100 && $x <= 107) { $bg = $x - 92 }
+            elsif (($x == 38 || $x == 48) && @p >= 2 && $p[0] == 5) {
+              shift @p; my $c = shift @p;
+              if ($x == 38) { $fg = $c } else { $bg = $c }
+            }
+          }
+          next;
+        }
+        next if $line =~ s/^\e[^a-zA-Z]*[a-zA-Z]//;
+        $line =~ s/^.//s; $n++;
+        if ($r == $row && $n == $col) { print "fg=$fg bg=$bg bold=$bold rev=$rev\n"; exit }
+      }
+    }' "$1" "$2"
 }

@@ -1,0 +1,24 @@
+# --help and --version print to standard output and exit 0 without a terminal; an unknown
+# option or a bad --heap prints the usage to standard error and exits 2, before any screen.
+. "$(dirname "$0")/lib.sh"
+
+out=$("$BIN" --help </dev/null 2>"$WORK/err"); rc=$?
+[ $rc = 0 ] || fail "--help exited $rc"
+[ -s "$WORK/err" ] && fail "--help wrote to standard error"
+for s in "Usage: vinylary" "--heap=N" "--export-csv" "--import-csv" "MENU.DAT" "VINYLARY.HLP" ".VYD"; do
+  grep -qF -- "$s" <<<"$out" || fail "--help does not mention $s"
+done
+
+out=$("$BIN" --version </dev/null 2>/dev/null); rc=$?
+[ $rc = 0 ] || fail "--version exited $rc"
+[ "$out" = "Vinylary!  Music Database System v1.00b" ] || fail "--version printed '$out'"
+
+for bad in --bogus -x --heap --heap=0 --heap=lots --heap=99999999999999 "--import-csv only.csv"; do
+  # shellcheck disable=SC2086
+  "$BIN" $bad </dev/null >"$WORK/out" 2>"$WORK/err"; rc=$?
+  [ $rc = 2 ] || fail "$bad exited $rc"
+  [ -s "$WORK/out" ] && fail "$bad wrote to standard output"
+  head -n 1 "$WORK/err" | grep -q "^vinylary: " || fail "$bad: no reason on standard error"
+  grep -qF "Usage: vinylary" "$WORK/err" || fail "$bad: no usage on standard error"
+done
+echo PASS
