@@ -31,7 +31,7 @@ void OpenCurrentReleases(AppState& s) {
   // A menu command in the release window may have replaced the catalog; then
   // the window leaves no current release and nothing is handed back.
   if (s.currentArtist && s.currentRelease) {
-    catalog::PageOut(s.currentArtist, true);
+    catalog::PageOutAfterWindow(s.currentArtist, s.currentRelease, s.currentSong);
     artists::ShowReleaseCount(s.currentArtist, s.artistRow);
   }
   s.windowMode = kArtistWindowMode;

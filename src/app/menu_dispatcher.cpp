@@ -5,8 +5,11 @@
 #include "app/app_state.h"
 #include "app/catalog_commands.h"
 #include "app/shell_escape.h"
+#include "app/sort_commands.h"
 #include "artists/artist_window.h"
 #include "catalog/records.h"
+#include "catalog/sort.h"
+#include "catalog/swap_file.h"
 #include "config/config_file.h"
 #include "config/program_config.h"
 #include "mixtape/mix_file.h"
@@ -87,9 +90,15 @@ bool FindLastShownRelease(const AppState& s, catalog::ArtistRec*& artist,
 void CdLabelCommand(AppState& s) {
   catalog::ArtistRec* artist = nullptr;
   catalog::ReleaseRec* release = nullptr;
+  std::string date = artists::FormatDate(s.lastUpdate);
+  // With paging on the release last shown has left memory with its artist:
+  // it is found again by its place, after a page-in.
+  auto print = [&](catalog::ArtistRec* a, catalog::ReleaseRec* r, catalog::SongRec*) {
+    reports::WriteCdLabel(a, r, date);
+  };
   if (FindLastShownRelease(s, artist, release))
-    reports::WriteCdLabel(artist, release, artists::FormatDate(s.lastUpdate));
-  else
+    reports::WriteCdLabel(artist, release, date);
+  else if (s.currentRelease || !catalog::UseRememberedRelease(print))
     ui::ShowError("The release to print a label for", "has not been defined.");
 }
 
@@ -125,17 +134,36 @@ void SearchMenu(AppState& s, bool nestedView) {
 }
 
 void SortMenu(AppState& s, int item) {
+  static const char* const kArtistTexts[] = {"Sorting Artists by Name... ",
+                                             "Sorting Artists by Style... "};
+  struct ReleaseSort {
+    int key;
+    const char* text;
+  };
+  static const ReleaseSort kReleaseSorts[] = {
+      {catalog::kSortReleasesByTitle, "Sorting Current Artist's Releases by Name... "},
+      {catalog::kSortReleasesByYear, "Sorting Current Artist's Releases by Date... "},
+      {catalog::kSortReleasesByMedia, "Sorting Current Artist's Releases by Media Type... "},
+      {catalog::kSortReleasesByLength, "Sorting Current Artist's Releases by Length... "},
+      {catalog::kSortReleasesByQuality, "Sorting Current Artist's Releases by Rec. Quality... "},
+      {catalog::kSortReleasesByCatalogNumber, "Sorting Current Artist's Releases by Cat. Number... "},
+  };
   if (item == 1 || item == 2) {
     if (s.windowMode != kArtistWindowMode) {
       ui::ShowError("You must be in the Artist Window.", "Artists NOT Sorted.");
       return;
     }
-    // The sorts themselves come with their own work.
+    SortArtists(s.firstArtist, item - 1, kArtistTexts[item - 1]);
+    search::ClearSearchResults(s);  // the hits would name moved contents
+    EndArtistSort(s);
   } else if (item >= 3 && item <= 8) {
     if (s.windowMode != kReleaseWindowMode) {
       ui::ShowError("You must be in the Releases Window.", "Releases NOT Sorted.");
       return;
     }
+    const ReleaseSort& sort = kReleaseSorts[item - 3];
+    SortCurrentReleases(s, sort.text, sort.key);
+    search::ClearSearchResults(s);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/data_files.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
+#include "platform/terminal.h"
 #include "releases/release_fields.h"
 #include "search/search_fields.h"
 #include "ui/message_box.h"
@@ -42,6 +43,7 @@ StartupFailure StartUp(AppState& s, const std::string& configName) {
   // Its messages go to the plain screen, before any window exists.
   config::LoadConfig(configName);
 
+  catalog::SetSwapReports({ui::ShowError, platform::IoErrorExit});
   if (int err = catalog::InitSwap())
     return {err, "creating", config::Config().swapDir.str() + "\\VYSWP0.SWP"};
 

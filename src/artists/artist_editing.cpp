@@ -112,7 +112,7 @@ void AddArtist(AppState& s) {
   // nothing of it to hand back. Without memory for its first release the
   // window did not open and the artist has no releases either.
   bool handBack = s.currentArtist && s.currentRelease;
-  if (handBack) catalog::PageOut(s.currentArtist, true);
+  if (handBack) catalog::PageOutAfterWindow(s.currentArtist, s.currentRelease, s.currentSong);
   s.windowMode = kArtistWindowMode;
   s.pageTopArtist = SeekScreenPage(s.firstArtist, s.artistPage);
   s.artistColumn = kNameField;

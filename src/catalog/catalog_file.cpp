@@ -116,7 +116,7 @@ void ReadArtistHead(FieldReader& in, ArtistRec& artist, int styleCount, ReadProg
 // A release after its title line: the release is already in the artist's
 // list, so whatever is read before a failure stays. False when a song could
 // not be made.
-bool ReadReleaseBody(FieldReader& in, ReleaseRec& release, long& songs) {
+bool ReadReleaseBody(FieldReader& in, ReleaseRec& release, long& songs, bool padOneCharTrack = true) {
   in.Numbers(release.year);
   in.Numbers(release.typeIndex, release.mediaIndex, release.qualityIndex);
   in.Text(release.company);
@@ -132,7 +132,7 @@ bool ReadReleaseBody(FieldReader& in, ReleaseRec& release, long& songs) {
     last = song;
     ++songs;
     in.Text(song->track);
-    if (!in.Failed() && song->track.size() == 1) {
+    if (padOneCharTrack && !in.Failed() && song->track.size() == 1) {
       const char track[2] = {song->track[0], ' '};
       song->track = std::string_view(track, 2);
     }
@@ -303,6 +303,42 @@ WriteResult WriteCatalogFile(const std::string& dosPath, ArtistRec* firstArtist,
     file.Abandon();
     result.end = WriteEnd::kWriteFailed;
     result.error = rc;
+  }
+  return result;
+}
+
+std::string ReleasesBytes(ReleaseRec* firstRelease) {
+  TextOut out;
+  for (ReleaseRec* release = firstRelease; release; release = release->next) AppendRelease(out, *release);
+  return std::move(out.bytes());
+}
+
+ReadResult ReadReleases(dos::TextReader& in, ReleaseRec*& firstRelease) {
+  ReadResult result;
+  FieldReader fields(in);
+  ReleaseRec* last = firstRelease;
+  while (last && last->next) last = last->next;
+  while (result.end == ReadEnd::kComplete && !fields.AtEnd()) {
+    std::string_view line;
+    if (!fields.Line(line)) break;
+    ReleaseRec* release = NewRelease();
+    if (!release) {
+      result.end = ReadEnd::kNoMemory;
+      result.memoryMessage = kRecordMemoryMessage;
+      break;
+    }
+    (last ? last->next : firstRelease) = release;
+    last = release;
+    ++result.releases;
+    release->title = line.empty() ? std::string_view(" ") : line;
+    if (!ReadReleaseBody(fields, *release, result.songs, false)) {
+      result.end = ReadEnd::kNoMemory;
+      result.memoryMessage = kRecordMemoryMessage;
+    }
+  }
+  if (result.end == ReadEnd::kComplete && fields.Failed()) {
+    result.end = ReadEnd::kFormatError;
+    result.line = fields.FailedLine();
   }
   return result;
 }

@@ -88,6 +88,19 @@ WriteResult WriteCatalogFile(const std::string& dosPath, ArtistRec* firstArtist,
 std::string CatalogBytes(ArtistRec* firstArtist);
 
 // ---------------------------------------------------------------------------
+// One artist's releases alone, by the same grammar: the paging layer's swap
+// records hold them so.
+
+// The releases one after another; an empty title gets a single blank, in
+// memory as well.
+std::string ReleasesBytes(ReleaseRec* firstRelease);
+// Releases one after another up to the end of `in`, appended to the list at
+// `firstRelease` (none at the start). A title line that is empty reads as a
+// single blank; a one-character track is kept as it is. Whatever was read
+// before a failure stays in the list.
+ReadResult ReadReleases(platform::dos::TextReader& in, ReleaseRec*& firstRelease);
+
+// ---------------------------------------------------------------------------
 // Backup
 
 struct BackupResult {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "catalog/swap_file.h"
 #include "platform/machine.h"
 
 namespace catalog {
@@ -75,6 +76,7 @@ void FreeRelease(ReleaseRec*& release) {
 
 void FreeArtist(ArtistRec* artist) {
   if (!artist) return;
+  ArtistFreed(artist);  // no remembered place may name it afterwards
   ReleaseRec* release = artist->firstRelease;
   while (release) {
     ReleaseRec* next = release->next;

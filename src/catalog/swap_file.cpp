@@ -1,36 +1,529 @@
 #include "catalog/swap_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+
+#include "catalog/catalog_file.h"
 #include "catalog/records.h"
 #include "config/program_config.h"
 #include "platform/dos_file.h"
+#include "platform/exit_cleanup.h"
 
-// Paging keeps every artist's releases in memory until the swap records are
-// written and read back; the release count shown while paging is on still
-// follows the list, so nothing the user sees depends on it.
 namespace catalog {
 
+namespace {
+
+namespace dos = platform::dos;
+
+constexpr std::string_view kEndOfRecord = "$$$$$";
+
+// ---- record bytes ----
+
+bool OnlyDollars(std::string_view line) {
+  return !line.empty() && line.find_first_not_of('$') == std::string_view::npos;
+}
+
+// A line of five or more "$" alone would end the record: one more "$" in the
+// file, taken off again when read.
+void AppendEscaped(std::string& out, std::string_view line) {
+  out.append(line);
+  if (line.size() >= kEndOfRecord.size() && OnlyDollars(line)) out += '$';
+  out += "\r\n";
+}
+
+std::string_view Unescaped(std::string_view line) {
+  if (line.size() > kEndOfRecord.size() && OnlyDollars(line)) line.remove_suffix(1);
+  return line;
+}
+
+// The lines of a swap file: each ends at LF, with the CR before it dropped.
+class Lines {
+ public:
+  explicit Lines(std::string_view bytes) : rest_(bytes) {}
+  bool Next(std::string_view& line) {
+    if (rest_.empty()) return false;
+    size_t end = rest_.find('\n');
+    line = rest_.substr(0, end);
+    rest_ = end == std::string_view::npos ? std::string_view() : rest_.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return true;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+// A record number line: one signed 16-bit decimal number, blanks around it.
+bool ParseRecordNumber(std::string_view line, int& out) {
+  size_t b = line.find_first_not_of(" \t");
+  size_t e = line.find_last_not_of(" \t");
+  if (b == std::string_view::npos) return false;
+  line = line.substr(b, e - b + 1);
+  bool negative = !line.empty() && (line[0] == '-' || line[0] == '+');
+  if (negative) {
+    negative = line[0] == '-';
+    line.remove_prefix(1);
+  }
+  if (line.empty() || line.size() > 5 || line.find_first_not_of("0123456789") != std::string_view::npos)
+    return false;
+  long value = 0;
+  for (char c : line) value = value * 10 + (c - '0');
+  if (negative) value = -value;
+  if (value < -32768 || value > 32767) return false;
+  out = static_cast<int>(value);
+  return true;
+}
+
+// ---- the files ----
+
+SwapReports g_reports;
+SwapCounters g_counters;
+ReleasePlace g_place;
+long long g_writeBudget = -1;
+
+// Where the files are, resolved once by InitSwap, and what the signal path
+// needs to delete them: plain memory, since a handler may look nothing up.
+std::string g_hostDir;
+char g_signalDir[PATH_MAX];
+volatile sig_atomic_t g_signalLastFile = -1;  // -1: nothing to delete
+
+void ReportError(const char* line1, const char* line2) {
+  if (g_reports.error) g_reports.error(line1, line2);
+}
+
+std::string HostFile(int fileNo) { return g_hostDir + "/VYSWP" + std::to_string(fileNo) + ".SWP"; }
+
+// Async-signal-safe: unlink(2) over names built in place.
+void RemoveOnSignal() {
+  int last = g_signalLastFile;
+  if (last < 0) return;
+  char path[PATH_MAX + 32];
+  size_t dirLen = std::strlen(g_signalDir);
+  if (dirLen == 0 || dirLen + 24 > sizeof path) return;  // never names in "/"
+  std::memcpy(path, g_signalDir, dirLen);
+  for (int n = 0; n <= last; ++n) {
+    char digits[8];
+    int len = 0;
+    int v = n;
+    do {
+      digits[len++] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    } while (v > 0);
+    size_t p = dirLen;
+    const char head[] = "/VYSWP";
+    for (char c : std::string_view(head, sizeof head - 1)) path[p++] = c;
+    while (len > 0) path[p++] = digits[--len];
+    for (char c : std::string_view(".SWP")) path[p++] = c;
+    path[p] = '\0';
+    unlink(path);
+  }
+}
+
+void ArmSignalRemoval() {
+  if (!config::Config().useSwapFile) return;
+  g_signalLastFile = g_counters.currentSwapFile;
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    platform::AddExitCleanup(RemoveOnSignal);
+  }
+}
+
+// The swap file read last, kept whole: a pass over the catalog visits the
+// artists in the order their records were written, so one read serves the
+// eleven records of a file. Any write to that file drops it.
+struct ReadCache {
+  int fileNo = -1;
+  std::string bytes;
+};
+ReadCache g_cache;
+
+// The file records were last appended to, kept open with its length, so
+// that opening a catalog does not open and close a file for every artist.
+struct AppendHandle {
+  int fileNo = -1;
+  int fd = -1;
+  off_t size = 0;
+};
+AppendHandle g_append;
+
+void CloseAppendHandle() {
+  if (g_append.fd >= 0) close(g_append.fd);
+  g_append = {};
+}
+
+void Written(int fileNo) {
+  if (g_cache.fileNo == fileNo) g_cache.fileNo = -1;
+}
+
+// 0 or the DOS error code.
+int CreateEmpty(int fileNo) {
+  Written(fileNo);
+  if (g_append.fileNo == fileNo) CloseAppendHandle();
+  int fd = open(HostFile(fileNo).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    // A swap folder that is not there is "path not found", as DOS says it.
+    if (errno == ENOENT) return dos::kPathNotFound;
+    return dos::FromErrno(errno);
+  }
+  return close(fd) == 0 ? 0 : dos::FromErrno(errno);
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    size_t chunk = bytes.size() - done;
+    bool planned = false;
+    if (g_writeBudget >= 0) {
+      if (static_cast<long long>(chunk) > g_writeBudget) {
+        chunk = static_cast<size_t>(g_writeBudget);
+        planned = true;
+      }
+      g_writeBudget -= static_cast<long long>(chunk);
+    }
+    if (chunk > 0) {
+      ssize_t w = write(fd, bytes.data() + done, chunk);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return false;
+      done += static_cast<size_t>(w);
+    }
+    if (planned) return false;
+  }
+  return true;
+}
+
+// Appends a whole record or nothing: a record cut short would swallow the
+// record after it when the file is searched, so a failed write is cut off
+// again. False when the bytes are not in the file; `damaged` when the file
+// could not be given back its old length.
+bool AppendRecord(int fileNo, const std::string& bytes, bool& damaged) {
+  damaged = false;
+  Written(fileNo);
+  if (g_append.fileNo != fileNo) {
+    CloseAppendHandle();
+    int fd = open(HostFile(fileNo).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+      close(fd);
+      return false;
+    }
+    g_append = {fileNo, fd, st.st_size};
+  }
+  if (WriteAll(g_append.fd, bytes)) {
+    g_append.size += static_cast<off_t>(bytes.size());
+    return true;
+  }
+  if (ftruncate(g_append.fd, g_append.size) != 0) damaged = true;
+  CloseAppendHandle();  // opened afresh next time, with the length it has then
+  return false;
+}
+
+// The next file, created empty; later records go there.
+void StartNextFile() {
+  g_counters.nextSwapRecord = 0;
+  ++g_counters.currentSwapFile;
+  ArmSignalRemoval();
+  if (CreateEmpty(g_counters.currentSwapFile) != 0)
+    ReportError("Error Initializing Swap File", "Errors may occur.");
+}
+
+// After a record number has been handed out.
+void AdvanceSlot() {
+  if (++g_counters.nextSwapRecord >= kRecordsPerSwapFile) StartNextFile();
+}
+
+// The whole file; none (after the I/O error exit, should it return) when it
+// cannot be opened or read.
+const std::string* ReadWholeFile(int fileNo) {
+  if (g_cache.fileNo == fileNo) return &g_cache.bytes;
+  g_cache.fileNo = -1;
+  std::string& out = g_cache.bytes;
+  std::string host = HostFile(fileNo);
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    int code = dos::FromErrno(errno);
+    if (g_reports.ioErrorExit) g_reports.ioErrorExit(code, "opening", SwapFileName(fileNo));
+    return nullptr;
+  }
+  out.clear();
+  char buf[65536];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      if (g_reports.ioErrorExit) g_reports.ioErrorExit(dos::kDiskReadError, "reading", SwapFileName(fileNo));
+      return nullptr;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  g_cache.fileNo = fileNo;
+  return &out;
+}
+
+bool Paging() { return config::Config().useSwapFile; }
+
+void FreeReleases(ArtistRec* artist) {
+  ReleaseRec* r = artist->firstRelease;
+  while (r) {
+    ReleaseRec* next = r->next;
+    FreeRelease(r);
+    r = next;
+  }
+  artist->firstRelease = nullptr;
+}
+
+template <typename Rec>
+int PositionOf(Rec* first, const Rec* rec) {
+  int pos = 1;
+  for (Rec* r = first; r; r = r->next, ++pos)
+    if (r == rec) return pos;
+  return 0;
+}
+
+}  // namespace
+
+std::string SwapRecordBytes(int recordNo, ReleaseRec* firstRelease) {
+  std::string out = std::to_string(recordNo) + "\r\n";
+  // The releases by the catalog file's own grammar, escaped line by line;
+  // every line of those bytes ends in CR LF.
+  const std::string releases = ReleasesBytes(firstRelease);
+  std::string_view rest(releases);
+  for (size_t end; (end = rest.find("\r\n")) != std::string_view::npos; rest.remove_prefix(end + 2))
+    AppendEscaped(out, rest.substr(0, end));
+  out.append(kEndOfRecord);  // the one line of "$" that is not escaped
+  out += "\r\n";
+  return out;
+}
+
+SwapRecordRead ReadSwapRecord(std::string_view fileBytes, int recordNo) {
+  SwapRecordRead result;
+  Lines lines(fileBytes);
+  std::string_view line;
+  // The number line of each record; the records before the one wanted are
+  // skipped up to their end line, never past the end of the file.
+  for (;;) {
+    if (!lines.Next(line)) return result;  // not found
+    int number = 0;
+    if (!ParseRecordNumber(line, number)) {
+      result.status = SwapRead::kDamaged;
+      return result;
+    }
+    if (number == recordNo) break;
+    do {
+      if (!lines.Next(line)) return result;
+    } while (line != kEndOfRecord);
+  }
+
+  // The record's lines as the catalog file would hold them, read by its core.
+  std::string body;
+  bool ended = false;
+  while (lines.Next(line)) {
+    if (line == kEndOfRecord) {
+      ended = true;
+      break;
+    }
+    body.append(Unescaped(line));
+    body += "\r\n";
+  }
+  platform::dos::TextReader in(platform::dos::TextReader::kDosLine);
+  in.OpenBytes(body);
+  ReadResult read = ReadReleases(in, result.firstRelease);
+  if (read.end == ReadEnd::kNoMemory)
+    result.status = SwapRead::kNoMemory;
+  else if (read.end == ReadEnd::kFormatError || !ended)
+    result.status = SwapRead::kDamaged;  // a line that is not one, or the file ends inside
+  else
+    result.status = SwapRead::kRead;
+  return result;
+}
+
+void SetSwapReports(SwapReports reports) { g_reports = std::move(reports); }
+
+const SwapCounters& SwapState() { return g_counters; }
+
+std::string SwapFileName(int fileNo) {
+  return config::Config().swapDir.str() + "\\VYSWP" + std::to_string(fileNo) + ".SWP";
+}
+
 int InitSwap() {
-  platform::dos::TextWriter w;
-  std::string name = config::Config().swapDir.str() + "\\VYSWP0.SWP";
-  if (int err = w.Create(name)) return err;
-  return w.Commit();
+  g_counters = {};
+  g_cache.fileNo = -1;
+  CloseAppendHandle();
+  g_signalLastFile = -1;
+  std::string dir = dos::HostPath(config::Config().swapDir.str());
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+  g_hostDir = ec ? dir : absolute.lexically_normal().string();
+  while (g_hostDir.size() > 1 && g_hostDir.back() == '/') g_hostDir.pop_back();
+  if (g_hostDir.size() < sizeof g_signalDir) {
+    std::memcpy(g_signalDir, g_hostDir.c_str(), g_hostDir.size() + 1);
+  } else {
+    g_signalDir[0] = '\0';
+  }
+  if (int err = CreateEmpty(0)) return err;
+  ArmSignalRemoval();
+  return 0;
 }
 
-void PageOut(ArtistRec* artist, bool write) {
-  if (!artist || !config::Config().useSwapFile) return;
-  if (write) artist->swappedReleaseCount = static_cast<int16_t>(CountReleases(artist));
+bool PageOut(ArtistRec* artist, bool write) {
+  if (!artist || !Paging() || !artist->firstRelease) return true;
+  // Without a record to come back from, the releases are the only copy.
+  if (!write && !artist->hasSwapRecord) return true;
+  if (write) {
+    const int16_t oldFile = artist->swapFileNo, oldRecord = artist->swapRecordNo;
+    const bool hadRecord = artist->hasSwapRecord;
+    artist->swapFileNo = g_counters.currentSwapFile;
+    artist->swapRecordNo = g_counters.nextSwapRecord;
+    artist->swappedReleaseCount = static_cast<int16_t>(std::min(CountReleases(artist), 32767));
+    const int fileNo = artist->swapFileNo;
+    std::string bytes = SwapRecordBytes(artist->swapRecordNo, artist->firstRelease);
+    AdvanceSlot();
+    bool damaged = false;
+    if (!AppendRecord(fileNo, bytes, damaged)) {
+      // The releases stay in memory and the artist keeps its older record:
+      // nothing of the edits is lost, and the next page-out tries again.
+      artist->swapFileNo = oldFile;
+      artist->swapRecordNo = oldRecord;
+      artist->hasSwapRecord = hadRecord;
+      if (damaged && fileNo == g_counters.currentSwapFile) StartNextFile();
+      ReportError("Error writing to swap file.", "Changes NOT saved.");
+      return false;
+    }
+    artist->hasSwapRecord = true;
+  }
+  FreeReleases(artist);
+  return true;
 }
 
-void PageIn(ArtistRec*) {}
+SwapRead PageIn(ArtistRec* artist) {
+  if (!artist || !Paging() || artist->firstRelease) return SwapRead::kRead;
+  if (!artist->hasSwapRecord) return SwapRead::kRead;
+  const std::string* bytes = ReadWholeFile(artist->swapFileNo);
+  if (!bytes) return SwapRead::kNotFound;
+  SwapRecordRead read = ReadSwapRecord(*bytes, artist->swapRecordNo);
+  artist->firstRelease = read.firstRelease;
+  if (read.status != SwapRead::kRead) ReportError("Swap File Corrupted.", "Errors may occur.");
+  return read.status;
+}
 
 void ReserveSwapRecord(ArtistRec* artist) {
-  if (artist) artist->swappedReleaseCount = 0;
+  if (!artist || !Paging()) return;
+  artist->swapFileNo = g_counters.currentSwapFile;
+  artist->swapRecordNo = g_counters.nextSwapRecord;
+  bool damaged = false;
+  if (!AppendRecord(artist->swapFileNo, SwapRecordBytes(artist->swapRecordNo, nullptr), damaged)) {
+    // Without a record of its own the artist must never be taken for the
+    // owner of the one written next in this slot.
+    artist->hasSwapRecord = false;
+    if (damaged) StartNextFile();
+    ReportError("Error Writing To Swap File", "Errors may occur.");
+    return;
+  }
+  artist->hasSwapRecord = true;
+  artist->swappedReleaseCount = 0;
+  AdvanceSlot();
 }
 
-void RemoveSwapFiles() {}
+void RemoveSwapFiles() {
+  if (!Paging() || g_hostDir.empty()) return;
+  g_signalLastFile = -1;
+  CloseAppendHandle();
+  g_cache.fileNo = -1;
+  for (int n = 0; n <= g_counters.currentSwapFile; ++n) unlink(HostFile(n).c_str());
+}
 
-bool BeginVisit(ArtistRec*) { return false; }
+bool BeginVisit(ArtistRec* artist) {
+  if (!artist || !Paging() || artist->firstRelease || !artist->hasSwapRecord) return false;
+  PageIn(artist);
+  return true;
+}
 
-void EndVisit(ArtistRec*, bool) {}
+void EndVisit(ArtistRec* artist, bool pagedIn) {
+  if (pagedIn) PageOut(artist, false);
+}
+
+void PageOutAfterWindow(ArtistRec* artist, ReleaseRec*& currentRelease, SongRec*& currentSong) {
+  if (!artist) return;
+  ReleasePlace place;
+  place.artist = artist;
+  place.release = PositionOf(artist->firstRelease, currentRelease);
+  if (place.release > 0 && currentSong) place.song = PositionOf(currentRelease->firstSong, currentSong);
+  PageOut(artist, true);
+  if (Paging() && !artist->firstRelease) {
+    g_place = place;
+    if (place.release > 0) {
+      currentRelease = nullptr;
+      currentSong = nullptr;
+    }
+  }
+}
+
+const ReleasePlace& RememberedPlace() { return g_place; }
+
+bool FindRememberedRelease(ReleaseRec*& release, SongRec*& song) {
+  release = nullptr;
+  song = nullptr;
+  if (!g_place.artist || g_place.release < 1) return false;
+  ReleaseRec* r = g_place.artist->firstRelease;
+  for (int i = 1; r && i < g_place.release; ++i) r = r->next;
+  if (!r) return false;
+  release = r;
+  SongRec* s = r->firstSong;
+  for (int i = 1; s && i < g_place.song; ++i) s = s->next;
+  song = g_place.song > 0 ? s : nullptr;
+  return true;
+}
+
+bool UseRememberedRelease(const std::function<void(ArtistRec*, ReleaseRec*, SongRec*)>& use) {
+  ArtistRec* artist = g_place.artist;
+  if (!artist || g_place.release < 1) return false;
+  bool pagedIn = BeginVisit(artist);
+  ReleaseRec* release = nullptr;
+  SongRec* song = nullptr;
+  bool found = FindRememberedRelease(release, song);
+  if (found) use(artist, release, song);
+  EndVisit(artist, pagedIn);
+  return found;
+}
+
+void ForgetPlace() { g_place = {}; }
+
+void ArtistFreed(const ArtistRec* artist) {
+  if (artist && g_place.artist == artist) ForgetPlace();
+}
+
+void ArtistsMoved(ArtistRec* const* records, const uint32_t* order, size_t count) {
+  if (!g_place.artist) return;
+  size_t from = count;
+  for (size_t i = 0; i < count; ++i)
+    if (records[i] == g_place.artist) from = i;
+  if (from == count) return;
+  for (size_t p = 0; p < count; ++p)
+    if (order[p] == from) g_place.artist = records[p];
+}
+
+void ReleasesMoved(const ArtistRec* artist, const uint32_t* order, size_t count) {
+  if (!artist || g_place.artist != artist || g_place.release < 1) return;
+  size_t from = static_cast<size_t>(g_place.release - 1);
+  for (size_t p = 0; p < count; ++p)
+    if (order[p] == from) {
+      g_place.release = static_cast<int>(p) + 1;
+      return;
+    }
+}
+
+void InjectSwapWriteFailureAfter(long long bytes) { g_writeBudget = bytes; }
 
 }  // namespace catalog

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/dos_file.h"
+#include "platform/exit_cleanup.h"
 
 namespace platform {
 
@@ -20,6 +21,7 @@ alignas(16) char g_altStack[64 * 1024];
 void OnFatalSignal(int sig) {
   if (g_restore) g_restore();
   dos::RemoveUnfinishedFiles();
+  RunExitCleanups();
   raise(sig);
 }
 

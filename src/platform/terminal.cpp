@@ -28,6 +28,7 @@
 #include <string>
 
 #include "platform/dos_file.h"
+#include "platform/exit_cleanup.h"
 #include "platform/key_decoder.h"
 #include "platform/machine.h"
 #include "platform/signals.h"
@@ -633,6 +634,7 @@ void ShutdownTerminal(bool keepText) {
 
 void IoErrorExit(int code, const std::string& operation, const std::string& file) {
   ShutdownTerminal(false);
+  RunExitCleanups();
   std::string line = "I/O error " + std::to_string(code) + " " + operation + " " + EscapeControls(file) +
                      ": " + dos::ErrorText(code) + "\n";
   std::fwrite(line.data(), 1, line.size(), stdout);

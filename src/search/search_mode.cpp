@@ -506,7 +506,7 @@ class SearchMode {
     RunReleaseWindowFromSearch(s_);
     s_.searchField = chosenField;
     if (!s_.searchCatalogReplaced) {
-      catalog::PageOut(artist, true);
+      catalog::PageOutAfterWindow(artist, s_.currentRelease, s_.currentSong);
       RestoreEntryPlace();
     }
     Resume();
