@@ -17,10 +17,10 @@
 namespace {
 
 namespace key = platform::key;
-using searchtest::ArtistSpec;
+using searchtest::ArtistPlan;
 using searchtest::DescribeAll;
 
-std::vector<ArtistSpec> Fixture() {
+std::vector<ArtistPlan> Fixture() {
   return {
       {"The Beatles", 1,
        {{"Abbey Road", 1969, " ", {{"Come Together", "Lennon", 4, 20}, {"Something", "Harrison", 3, 3}}},

@@ -23,40 +23,40 @@
 
 namespace searchtest {
 
-struct SongSpec {
+struct SongPlan {
   std::string title;
   std::string writer;
   int minutes;
   int seconds;
 };
-struct ReleaseSpec {
+struct ReleasePlan {
   std::string title;
   int year;
   std::string producer;
-  std::vector<SongSpec> songs;
+  std::vector<SongPlan> songs;
 };
-struct ArtistSpec {
+struct ArtistPlan {
   std::string name;
   int style;
-  std::vector<ReleaseSpec> releases;
+  std::vector<ReleasePlan> releases;
 };
 
-inline catalog::ArtistRec* BuildCatalog(const std::vector<ArtistSpec>& artists) {
+inline catalog::ArtistRec* BuildCatalog(const std::vector<ArtistPlan>& artists) {
   catalog::ArtistRec* first = nullptr;
   catalog::ArtistRec** a = &first;
-  for (const ArtistSpec& as : artists) {
+  for (const ArtistPlan& as : artists) {
     *a = catalog::NewArtist();
     (*a)->name = as.name;
     (*a)->styleIndex = static_cast<int16_t>(as.style);
     catalog::ReleaseRec** r = &(*a)->firstRelease;
-    for (const ReleaseSpec& rs : as.releases) {
+    for (const ReleasePlan& rs : as.releases) {
       *r = catalog::NewRelease();
       (*r)->title = rs.title;
       (*r)->year = static_cast<int16_t>(rs.year);
       (*r)->producer = rs.producer;
       catalog::SongRec** g = &(*r)->firstSong;
       int track = 1;
-      for (const SongSpec& ss : rs.songs) {
+      for (const SongPlan& ss : rs.songs) {
         *g = catalog::NewSong();
         (*g)->track = std::to_string(track++);
         (*g)->title = ss.title;

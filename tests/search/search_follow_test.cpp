@@ -26,9 +26,9 @@ namespace key = platform::key;
 using catalog::ArtistRec;
 using catalog::ReleaseRec;
 using catalog::SongRec;
-using searchtest::ArtistSpec;
+using searchtest::ArtistPlan;
 
-std::vector<ArtistSpec> Fixture() {
+std::vector<ArtistPlan> Fixture() {
   return {
       {"The Beatles", 1,
        {{"Abbey Road", 1969, "George Martin", {{"Come Together", "Lennon", 4, 20}}}}},

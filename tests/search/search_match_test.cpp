@@ -15,12 +15,12 @@ using search::PassOutcome;
 using search::PassResult;
 using search::PassStep;
 using search::SearchCriteria;
-using searchtest::ArtistSpec;
+using searchtest::ArtistPlan;
 using searchtest::DescribeAll;
 
 // Three artists whose names, titles, years, producers, writers and lengths
 // give every rule something to find, and to miss, inside longer words.
-std::vector<ArtistSpec> Fixture() {
+std::vector<ArtistPlan> Fixture() {
   return {
       {"The Beatles", 1,
        {{"Abbey Road", 1969, "George Martin",

@@ -20,11 +20,11 @@ namespace {
 namespace key = platform::key;
 using catalog::ArtistRec;
 using platform::ScriptedKeyboard;
-using searchtest::ArtistSpec;
+using searchtest::ArtistPlan;
 
 constexpr int kListTop = 8;
 
-std::vector<ArtistSpec> Fixture() {
+std::vector<ArtistPlan> Fixture() {
   return {
       {"The Beatles", 1,
        {{"Abbey Road", 1969, "George Martin",
@@ -41,8 +41,8 @@ std::vector<ArtistSpec> Fixture() {
 }
 
 // n artists "Hit 01" ... with one release each: n hits for field 1 key "hit".
-std::vector<ArtistSpec> Hits(int n) {
-  std::vector<ArtistSpec> out;
+std::vector<ArtistPlan> Hits(int n) {
+  std::vector<ArtistPlan> out;
   for (int i = 1; i <= n; ++i) {
     std::string num = (i < 10 ? "0" : "") + std::to_string(i);
     out.push_back({"Hit " + num, 1, {{"Release " + num, 1990, " ", {}}}});
@@ -52,8 +52,8 @@ std::vector<ArtistSpec> Hits(int n) {
 
 class SearchModeTest : public searchtest::SearchTest {
  protected:
-  void Catalog(const std::vector<ArtistSpec>& spec) {
-    s_.firstArtist = searchtest::BuildCatalog(spec);
+  void Catalog(const std::vector<ArtistPlan>& artists) {
+    s_.firstArtist = searchtest::BuildCatalog(artists);
     ShowArtistWindow();
   }
 
