@@ -17,6 +17,7 @@
 #include "app/app_state.h"
 #include "app/catalog_commands.h"
 #include "artists/artist_window.h"
+#include "bench_dir.h"
 #include "catalog/records.h"
 #include "config/program_config.h"
 #include "generated_catalog.h"
@@ -48,19 +49,7 @@ void MakeCatalog(AppState& s, int artists) {
   s.currentArtist = s.firstArtist;
 }
 
-struct BenchDir {
-  BenchDir() {
-    old = std::filesystem::current_path();
-    std::string t = (std::filesystem::temp_directory_path() / "vybench-XXXXXX").string();
-    dir = mkdtemp(t.data());
-    std::filesystem::current_path(dir);
-  }
-  ~BenchDir() {
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
-  }
-  std::filesystem::path old, dir;
-};
+using bench::BenchDir;
 
 // A headless program with the default configuration and an artist window.
 struct Program {

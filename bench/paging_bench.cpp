@@ -11,8 +11,9 @@
 #include <unistd.h>
 
 #include "app/app_state.h"
-#include "artists/artist_window.h"
 #include "app/catalog_commands.h"
+#include "artists/artist_window.h"
+#include "bench_dir.h"
 #include "catalog/records.h"
 #include "catalog/swap_file.h"
 #include "config/program_config.h"
@@ -23,19 +24,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct BenchDir {
-  BenchDir() {
-    old = std::filesystem::current_path();
-    std::string t = (std::filesystem::temp_directory_path() / "vybench-XXXXXX").string();
-    dir = mkdtemp(t.data());
-    std::filesystem::current_path(dir);
-  }
-  ~BenchDir() {
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
-  }
-  std::filesystem::path old, dir;
-};
+using bench::BenchDir;
 
 // A catalog file of `artists` artists with 5 releases of 10 songs each.
 void WriteCatalogFile(const std::string& path, int artists) {

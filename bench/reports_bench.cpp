@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench_dir.h"
 #include "catalog/records.h"
 #include "config/program_config.h"
 #include "platform/machine.h"
@@ -57,19 +58,11 @@ catalog::ArtistRec* MakeCatalog(int artists) {
 
 struct BenchSetup {
   BenchSetup() : machine(int64_t{256} << 20) {
-    old = std::filesystem::current_path();
-    std::string t = (std::filesystem::temp_directory_path() / "vybench-XXXXXX").string();
-    dir = mkdtemp(t.data());
-    std::filesystem::current_path(dir);
     config::SetDefaultConfig();
     config::ComputeColorAttrs();
   }
-  ~BenchSetup() {
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
-  }
+  bench::BenchDir dir;
   platform::HeadlessMachine machine;
-  std::filesystem::path old, dir;
 };
 
 void BM_CatalogReportAgainstPlainWrite(benchmark::State& state) {

@@ -19,6 +19,7 @@
 #include "app/app_state.h"
 #include "app/catalog_commands.h"
 #include "artists/artist_window.h"
+#include "bench_dir.h"
 #include "catalog/catalog_file.h"
 #include "catalog/records.h"
 #include "config/program_config.h"
@@ -102,10 +103,6 @@ void Generate(AppState& s) {
 // The catalog in memory and as BIGCAT.VYD in a folder of its own, made once.
 struct BigCatalog {
   BigCatalog() : machine(1024LL * 1024 * 1024) {
-    old = std::filesystem::current_path();
-    std::string t = (std::filesystem::temp_directory_path() / "vysearch-XXXXXX").string();
-    dir = mkdtemp(t.data());
-    std::filesystem::current_path(dir);
     config::SetDefaultConfig();
     config::Config().backupCatalog = false;
     config::ComputeColorAttrs();
@@ -114,18 +111,16 @@ struct BigCatalog {
     Generate(s);
     machine.keys().Text("BIGCAT").Enter();
     app::SaveCatalog(s);
-    file = (dir / "BIGCAT.VYD").string();
+    file = (work.dir / "BIGCAT.VYD").string();
     fileBytes = static_cast<int64_t>(std::filesystem::file_size(file));
   }
   ~BigCatalog() {
     search::FreeSearchResults(s.searchResults);
     catalog::FreeCatalog(s.firstArtist);
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
   }
+  bench::BenchDir work;
   platform::HeadlessMachine machine;
   AppState s;
-  std::filesystem::path old, dir;
   std::string file;
   int64_t fileBytes = 0;
 };
