@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/terminal.h"
+#include "platform/utf8.h"
 
 namespace catalog {
 
@@ -19,19 +20,6 @@ namespace {
 
 constexpr uint8_t kLineFeed = 0x0A;
 constexpr uint8_t kEndOfFileMark = 0x1A;
-
-void PutUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 
 // The next code point of UTF-8 text at i, moving i past it; -1 for a byte that
 // starts no well-formed character (i moves one byte).
@@ -84,7 +72,7 @@ bool IsUtf8(std::string_view s) {
 std::string Latin1ToUtf8(std::string_view s) {
   std::string out;
   out.reserve(s.size() + s.size() / 8);
-  for (unsigned char c : s) PutUtf8(out, c);
+  for (unsigned char c : s) platform::AppendUtf8(out, c);
   return out;
 }
 
@@ -722,7 +710,7 @@ class Importer {
 std::string CsvTextFromCp437(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());
-  for (unsigned char c : cp437) PutUtf8(out, platform::Cp437ToUnicode(c));
+  for (unsigned char c : cp437) platform::AppendUtf8(out, platform::Cp437ToUnicode(c));
   return out;
 }
 

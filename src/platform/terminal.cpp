@@ -32,6 +32,7 @@
 #include "platform/key_decoder.h"
 #include "platform/machine.h"
 #include "platform/signals.h"
+#include "platform/utf8.h"
 
 namespace platform {
 
@@ -500,19 +501,6 @@ class TerminalKeyboard : public Keyboard {
   SteadyClock::time_point lastFlush_{};
 };
 
-void PutUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
 }  // namespace
 
 char32_t Cp437ToUnicode(uint8_t code) { return kCp437[code]; }
@@ -543,7 +531,7 @@ std::string EscapeControls(const std::string& text) {
       out += kHex[ch >> 4];
       out += kHex[ch & 15];
     } else {
-      PutUtf8(out, kCp437[ch]);
+      AppendUtf8(out, kCp437[ch]);
     }
   }
   return out;
@@ -552,7 +540,7 @@ std::string EscapeControls(const std::string& text) {
 std::string Cp437ToUtf8(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (unsigned char ch : text) PutUtf8(out, kCp437[ch]);
+  for (unsigned char ch : text) AppendUtf8(out, kCp437[ch]);
   return out;
 }
 
