@@ -20,10 +20,12 @@ namespace dos = platform::dos;
 
 // A machine for the records' heap while a command runs: nothing is shown, no
 // key is waited for (a keyboard that runs dry throws rather than hangs), the
-// real clock. A machine already there comes back afterwards.
+// real clock; a record that cannot be made is told by the command's own
+// message, never by the window's box. A machine and a report already there
+// come back afterwards.
 class BatchMachine {
  public:
-  explicit BatchMachine(int64_t heapBytes) {
+  explicit BatchMachine(int64_t heapBytes) : previousReport_(catalog::SetMemoryReport(nullptr)) {
     if (platform::HasMachine()) previous_ = platform::UninstallMachine();
     platform::InstallMachine(std::make_unique<platform::Machine>(
         std::make_unique<platform::ScriptedKeyboard>(), std::make_unique<platform::RecordingSpeaker>(),
@@ -32,11 +34,13 @@ class BatchMachine {
   ~BatchMachine() {
     platform::UninstallMachine();
     if (previous_) platform::InstallMachine(std::move(previous_));
+    catalog::SetMemoryReport(previousReport_);
   }
   BatchMachine(const BatchMachine&) = delete;
   BatchMachine& operator=(const BatchMachine&) = delete;
 
  private:
+  catalog::MemoryReport previousReport_;
   std::unique_ptr<platform::Machine> previous_;
 };
 

@@ -37,7 +37,11 @@ const char* QualityText(int qualityIndex) {
   return kQualityTexts[qualityIndex - 1];
 }
 
-void SetMemoryReport(MemoryReport report) { g_memoryReport = report; }
+MemoryReport SetMemoryReport(MemoryReport report) {
+  MemoryReport previous = g_memoryReport;
+  g_memoryReport = report;
+  return previous;
+}
 
 ArtistRec* NewArtist() {
   if (!TakeRecord(kArtistRecSize, kArtistMemoryMessage)) return nullptr;

@@ -62,8 +62,9 @@ constexpr const char* kRecordMemoryMessage = "Not Enough Memory!";
 // How a record that cannot be made is reported. The program installs its
 // error box here; without one (a file format core on its own) nothing is
 // shown and the caller only sees the none it gets back.
+// Gives back the report it replaces.
 using MemoryReport = void (*)(const char* message);
-void SetMemoryReport(MemoryReport report);
+MemoryReport SetMemoryReport(MemoryReport report);
 
 // New records with their starting values, or nullptr after the memory report.
 ArtistRec* NewArtist();
