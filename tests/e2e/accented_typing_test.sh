@@ -38,18 +38,7 @@ keys Enter
 wait_for "Database Modified"
 expect_row 7 11 "Motörhead "
 
-# File menu, third command: save under a new name.
-keys F10
-keys Down
-keys Down
-keys Enter
-wait_for "Save Music Database File"
-keys End BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace
-keys -l NEWCAT
-keys Enter
-for _ in $(seq 1 50); do [ -f "$WORK/NEWCAT.VYD" ] && break; sleep 0.1; done
-[ -f "$WORK/NEWCAT.VYD" ] || fail "NEWCAT.VYD was not written"
-sleep 0.5
+save_catalog_as NEWCAT
 got=$(head -n 1 "$WORK/NEWCAT.VYD" | od -An -tx1 | tr -d ' \n')
 [ "$got" = "4d6f749472686561640d0a" ] || fail "the name line in the file is $got, not Mot 0x94 rhead CR LF"
 cmp -s <(tail -n +2 "$WORK/NEWCAT.VYD") <(tail -n +2 "$WORK/DEMO.VYD") || fail "the rest of the catalog changed"

@@ -12,19 +12,7 @@ keys Enter
 wait_for "Z${first:0:20}"
 row 23 | grep -qF "Database Modified" || fail "no Database Modified marker"
 
-# File menu, third command: save under a new name.
-keys F10
-keys Down
-keys Down
-keys Enter
-wait_for "Save Music Database File"
-keys End
-keys BSpace BSpace BSpace BSpace
-keys -l NEWCAT
-keys Enter
-for _ in $(seq 1 50); do [ -f "$WORK/NEWCAT.VYD" ] && break; sleep 0.1; done
-[ -f "$WORK/NEWCAT.VYD" ] || fail "NEWCAT.VYD was not written"
-sleep 0.5
+save_catalog_as NEWCAT
 got=$(head -n 1 "$WORK/NEWCAT.VYD")
 [ "$got" = "Z${first}"$'\r' ] || fail "first line of NEWCAT.VYD is '$got'"
 cmp -s <(tail -n +2 "$WORK/NEWCAT.VYD") <(tail -n +2 "$WORK/DEMO.VYD") || fail "the rest of the catalog changed"

@@ -66,6 +66,32 @@ open_demo() {
   wait_for "$first"
 }
 
+# Replaces the name the file prompt proposes (at most 8 characters) and ends the prompt.
+type_name() {
+  keys End
+  keys BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace
+  keys -l "$1"
+  keys Enter
+}
+
+# Waits until the file is there (up to 5 s).
+wait_file() {
+  for _ in $(seq 1 50); do [ -f "$1" ] && return 0; sleep 0.1; done
+  fail "$1 was not written"
+}
+
+# File menu, third command: the catalog saved as NAME.VYD in $WORK.
+save_catalog_as() {
+  keys F10
+  keys Down
+  keys Down
+  keys Enter
+  wait_for "Save Music Database File"
+  type_name "$1"
+  wait_file "$WORK/$1.VYD"
+  sleep 0.5
+}
+
 # Alt-Q, then Yes: the program ends.
 quit_with_yes() {
   keys M-q

@@ -13,17 +13,6 @@ mix_command() {
   for _ in $(seq 2 "$1"); do keys Down; done
   keys Enter
 }
-# Replaces the name the file prompt proposes.
-type_name() {
-  keys End
-  keys BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace
-  keys -l "$1"
-  keys Enter
-}
-wait_file() {
-  for _ in $(seq 1 50); do [ -f "$1" ] && return 0; sleep 0.1; done
-  fail "$1 was not written"
-}
 
 start
 wait_for "Vinylary! Version v1.00b"

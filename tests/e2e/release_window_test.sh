@@ -56,18 +56,7 @@ wait_for "Artist Selection Window"
 pane | grep -qF "PgUp/PgDn" && fail "the release window is still on screen"
 [ "$(row 7 | cut -c61)" = "$count" ] || fail "the release count changed"
 
-keys F10
-keys Down
-keys Down
-keys Enter
-wait_for "Save Music Database File"
-keys End
-keys BSpace BSpace BSpace BSpace
-keys -l NEWCAT
-keys Enter
-for _ in $(seq 1 50); do [ -f "$WORK/NEWCAT.VYD" ] && break; sleep 0.1; done
-[ -f "$WORK/NEWCAT.VYD" ] || fail "NEWCAT.VYD was not written"
-sleep 0.5
+save_catalog_as NEWCAT
 
 # The file is DEMO.VYD with the new title, one more song counted and the song after the
 # release's last one.
