@@ -128,12 +128,7 @@ void EditArtistName(AppState& s, int key) {
   if (!f) return;
 
   std::string text = artist->name.str();
-  int start = 1;
-  if (ui::IsTypedChar(key)) {
-    text.insert(text.begin(), static_cast<char>(key));
-    if (static_cast<int>(text.size()) > f->width) text.resize(static_cast<size_t>(f->width));
-    start = 2;
-  }
+  int start = ui::StartEditWith(key, text, f->width);
 
   ui::ShowStatus("Hit Enter when done editing (Backspace to erase)");
   ClearCell(s.artistForm, s.artistColumn, s.artistRow, config::kFieldEditingColor);

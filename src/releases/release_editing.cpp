@@ -138,12 +138,7 @@ void EditField(ReleaseRec* release, SongRec* song, int field, int key,
   BlankFieldCell(releaseForm, field, config::kFieldEditingColor);
   std::string text = WorkingText(release, field);
   ui::ShowStatus("");
-  int start = 1;
-  if (ui::IsTypedChar(key)) {
-    text.insert(text.begin(), static_cast<char>(key));
-    if (static_cast<int>(text.size()) > f->width) text.resize(static_cast<size_t>(f->width));
-    start = 2;
-  }
+  int start = ui::StartEditWith(key, text, f->width);
 
   for (;;) {
     std::string result = EditFieldText(*f, text, start, true);

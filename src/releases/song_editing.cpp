@@ -176,12 +176,7 @@ void EditSongCell(ReleaseRec* release, SongRec* song, int field, int key,
       break;
   }
   ui::ShowStatus(prompt);
-  int start = 1;
-  if (ui::IsTypedChar(key)) {
-    text.insert(text.begin(), static_cast<char>(key));
-    if (static_cast<int>(text.size()) > f->width) text.resize(static_cast<size_t>(f->width));
-    start = 2;
-  }
+  int start = ui::StartEditWith(key, text, f->width);
 
   for (;;) {
     std::string result = EditFieldText(*f, text, start, insert);

@@ -61,12 +61,7 @@ std::string SearchFieldName(int field) {
 void EditSearchKey(AppState& s, int typed) {
   ui::ShowStatus("Enter the new string to search for & hit enter.");
   std::string key = s.searchKey.str();
-  int start = 1;
-  if (ui::IsTypedChar(typed)) {
-    key = std::string(1, static_cast<char>(typed)) + key;
-    if (key.size() > kKeyLength) key.resize(kKeyLength);
-    start = 2;
-  }
+  int start = ui::StartEditWith(typed, key, kKeyLength);
   const ui::ScreenField* f = ui::FieldAt(s.searchForm, kKeyEntry);
   int row = f ? f->row : kSearchFields[0].row;
   int column = f ? f->column : kSearchFields[0].column;

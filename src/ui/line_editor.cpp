@@ -138,4 +138,11 @@ bool IsPrintable(int key) { return key >= 32 && key <= 126; }
 
 bool IsTypedChar(int key) { return IsPrintable(key) || (key >= 128 && key <= 255); }
 
+int StartEditWith(int key, std::string& text, int maxLength) {
+  if (!IsTypedChar(key)) return 1;
+  text.insert(text.begin(), static_cast<char>(key));
+  if (static_cast<int>(text.size()) > maxLength) text.resize(static_cast<size_t>(maxLength));
+  return 2;
+}
+
 }  // namespace ui
