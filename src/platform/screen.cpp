@@ -88,6 +88,14 @@ void Screen::NewLine() {
     ScrollRegionUp();
 }
 
+void Screen::PutAtCursor(unsigned char ch) {
+  Put(curRow_, curCol_, ch, textAttr_);
+  if (curCol_ < right_)
+    ++curCol_;
+  else
+    NewLine();
+}
+
 void Screen::Write(const std::string& text) {
   for (unsigned char ch : text) {
     if (ch == '\r') {
@@ -101,23 +109,13 @@ void Screen::Write(const std::string& text) {
         ScrollRegionUp();
       continue;
     }
-    Put(curRow_, curCol_, ch, textAttr_);
-    if (curCol_ < right_)
-      ++curCol_;
-    else
-      NewLine();
+    PutAtCursor(ch);
   }
   ++version_;
 }
 
 void Screen::WriteGlyphs(std::string_view text) {
-  for (unsigned char ch : text) {
-    Put(curRow_, curCol_, ch, textAttr_);
-    if (curCol_ < right_)
-      ++curCol_;
-    else
-      NewLine();
-  }
+  for (unsigned char ch : text) PutAtCursor(ch);
   ++version_;
 }
 

@@ -67,6 +67,8 @@ class Screen {
  private:
   void ScrollRegionUp();
   void NewLine();
+  // One glyph at the cursor, which moves on and wraps to the next line.
+  void PutAtCursor(unsigned char ch);
 
   std::array<std::array<Cell, kCols>, kRows> cells_{};
   int top_ = 1, left_ = 1, bottom_ = kRows, right_ = kCols;
