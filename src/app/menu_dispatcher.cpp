@@ -74,15 +74,10 @@ void NewCatalogCommand(AppState& s) {
 bool FindLastShownRelease(const AppState& s, catalog::ArtistRec*& artist,
                           catalog::ReleaseRec*& release) {
   if (!s.currentRelease) return false;
-  auto holds = [&](catalog::ArtistRec* a) {
-    for (catalog::ReleaseRec* r = a->firstRelease; r; r = r->next)
-      if (r == s.currentRelease) return true;
-    return false;
-  };
   artist = nullptr;
-  if (s.currentArtist && holds(s.currentArtist)) artist = s.currentArtist;
+  if (catalog::HoldsRelease(s.currentArtist, s.currentRelease)) artist = s.currentArtist;
   for (catalog::ArtistRec* a = s.firstArtist; a && !artist; a = a->next)
-    if (holds(a)) artist = a;
+    if (catalog::HoldsRelease(a, s.currentRelease)) artist = a;
   release = artist ? s.currentRelease : nullptr;
   return artist != nullptr;
 }

@@ -32,16 +32,9 @@ void ClearCell(const ui::FieldTable& form, int field, int row, int role) {
   ui::ClearField(*f, row - 1, c.foreground, c.background);
 }
 
-bool ReleaseBelongsTo(const catalog::ArtistRec* artist, const catalog::ReleaseRec* release) {
-  for (const catalog::ReleaseRec* r = artist->firstRelease; r; r = r->next)
-    if (r == release) return true;
-  return false;
-}
-
 bool SongBelongsTo(const catalog::ArtistRec* artist, const catalog::SongRec* song) {
   for (const catalog::ReleaseRec* r = artist->firstRelease; r; r = r->next)
-    for (const catalog::SongRec* g = r->firstSong; g; g = g->next)
-      if (g == song) return true;
+    if (catalog::HoldsSong(r, song)) return true;
   return false;
 }
 
@@ -171,7 +164,7 @@ void DeleteArtist(AppState& s) {
 
   // The release window's links must not outlive the records they name.
   if (s.currentSong && SongBelongsTo(victim, s.currentSong)) s.currentSong = nullptr;
-  if (s.currentRelease && ReleaseBelongsTo(victim, s.currentRelease)) {
+  if (s.currentRelease && catalog::HoldsRelease(victim, s.currentRelease)) {
     s.currentRelease = nullptr;
     s.currentSong = nullptr;
   }

@@ -114,6 +114,18 @@ int CountReleases(const ArtistRec* artist) {
   return n;
 }
 
+bool HoldsRelease(const ArtistRec* artist, const ReleaseRec* release) {
+  for (const ReleaseRec* r = artist ? artist->firstRelease : nullptr; r; r = r->next)
+    if (r == release) return true;
+  return false;
+}
+
+bool HoldsSong(const ReleaseRec* release, const SongRec* song) {
+  for (const SongRec* g = release ? release->firstSong : nullptr; g; g = g->next)
+    if (g == song) return true;
+  return false;
+}
+
 ReleaseTime ReleaseTotal(const ReleaseRec* release) {
   double total = 0;
   for (const SongRec* s = release ? release->firstSong : nullptr; s; s = s->next)

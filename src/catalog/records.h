@@ -79,6 +79,10 @@ void FreeCatalog(ArtistRec*& firstArtist);
 int CountArtists(const ArtistRec* first);
 int CountReleases(const ArtistRec* artist);
 int CountSongs(const ReleaseRec* release);
+// Whether the record is in the list (none holds nothing): a link kept from
+// before, a hit or the current release, may name one deleted since.
+bool HoldsRelease(const ArtistRec* artist, const ReleaseRec* release);
+bool HoldsSong(const ReleaseRec* release, const SongRec* song);
 
 // A release's total playing time: minutes + seconds / 60 summed in real numbers,
 // the whole part as minutes, the fraction times 60 rounded as seconds (60

@@ -82,18 +82,6 @@ std::string FieldText(const ReleaseRec* release, const SongRec* song, int field)
   }
 }
 
-bool InList(const ArtistRec* artist, const ReleaseRec* release) {
-  for (const ReleaseRec* r = artist ? artist->firstRelease : nullptr; r; r = r->next)
-    if (r == release) return true;
-  return false;
-}
-
-bool InList(const ReleaseRec* release, const SongRec* song) {
-  for (const SongRec* g = release ? release->firstSong : nullptr; g; g = g->next)
-    if (g == song) return true;
-  return false;
-}
-
 bool IsSecondsCell(int field) { return SongColumn(field) == 5; }
 bool IsTrackCell(int field) { return SongColumn(field) == 1; }
 
@@ -130,13 +118,13 @@ void RedrawWindow(const AppState& s, int firstShown) {
 // song; what no longer holds starts again on Year of the first release.
 void ResyncAfterCommand(AppState& s, int& firstShown) {
   s.windowMode = kReleaseWindowMode;
-  if (!InList(s.currentArtist, s.currentRelease)) {
+  if (!catalog::HoldsRelease(s.currentArtist, s.currentRelease)) {
     s.currentRelease = s.currentArtist->firstRelease;
     s.releaseField = kYearField;
   }
   if (s.releaseField < 1 || s.releaseField > kLastField) s.releaseField = kYearField;
   bool onSong = s.releaseField > kQualityField;
-  if (onSong && (!InList(s.currentRelease, s.currentSong) ||
+  if (onSong && (!catalog::HoldsSong(s.currentRelease, s.currentSong) ||
                  SongAt(s.currentRelease, firstShown + SongRow(s.releaseField) - 1) !=
                      s.currentSong)) {
     s.releaseField = kYearField;
@@ -496,7 +484,7 @@ void RunReleaseWindow(AppState& s, bool fromSearch) {
   int firstShown = 1;
   s.windowMode = kReleaseWindowMode;
 
-  if (!fromSearch || !InList(artist, s.currentRelease)) s.currentRelease = artist->firstRelease;
+  if (!fromSearch || !catalog::HoldsRelease(artist, s.currentRelease)) s.currentRelease = artist->firstRelease;
   bool made = false;
   if (!s.currentRelease) {
     // An artist opened without releases gets one first: without memory for
@@ -511,7 +499,7 @@ void RunReleaseWindow(AppState& s, bool fromSearch) {
     made = true;
   }
   s.currentSong = s.currentRelease->firstSong;
-  if (!InList(s.currentRelease, found)) found = nullptr;
+  if (!catalog::HoldsSong(s.currentRelease, found)) found = nullptr;
 
   const int below = ui::WindowCount();
   OpenReleaseWindow(s.releaseForm, 1);

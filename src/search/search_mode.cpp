@@ -199,18 +199,6 @@ struct ArtistWindowPlace {
   int16_t releaseField = 1;
 };
 
-bool HoldsRelease(const ArtistRec* artist, const ReleaseRec* release) {
-  for (const ReleaseRec* r = artist ? artist->firstRelease : nullptr; r; r = r->next)
-    if (r == release) return true;
-  return false;
-}
-
-bool HoldsSong(const ReleaseRec* release, const SongRec* song) {
-  for (const SongRec* g = release ? release->firstSong : nullptr; g; g = g->next)
-    if (g == song) return true;
-  return false;
-}
-
 class SearchMode {
  public:
   explicit SearchMode(AppState& s) : s_(s) {}
@@ -245,8 +233,8 @@ class SearchMode {
       // followed hit's release window drew the cell of the hit's artist.
       s_.currentArtist = artists::SkipArtists(
           artists::SeekScreenPage(s_.firstArtist, s_.artistPage), s_.artistRow - 1);
-      if (!HoldsRelease(s_.currentArtist, s_.currentRelease)) s_.currentRelease = nullptr;
-      if (!HoldsSong(s_.currentRelease, s_.currentSong)) s_.currentSong = nullptr;
+      if (!catalog::HoldsRelease(s_.currentArtist, s_.currentRelease)) s_.currentRelease = nullptr;
+      if (!catalog::HoldsSong(s_.currentRelease, s_.currentSong)) s_.currentSong = nullptr;
       artists::RedrawArtistWindow(s_);
     }
     s_.searchCatalogReplaced = false;
@@ -261,8 +249,8 @@ class SearchMode {
   // and the menu's CD label on that artist's release.
   void RestoreEntryPlace() {
     s_.currentArtist = entry_.artist;
-    s_.currentRelease = HoldsRelease(entry_.artist, entry_.release) ? entry_.release : nullptr;
-    s_.currentSong = HoldsSong(s_.currentRelease, entry_.song) ? entry_.song : nullptr;
+    s_.currentRelease = catalog::HoldsRelease(entry_.artist, entry_.release) ? entry_.release : nullptr;
+    s_.currentSong = catalog::HoldsSong(s_.currentRelease, entry_.song) ? entry_.song : nullptr;
     s_.releaseField = entry_.releaseField;
   }
 
