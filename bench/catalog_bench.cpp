@@ -14,9 +14,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/catalog_commands.h"
-#include "artists/artist_window.h"
+#include "windows/artist_window.h"
 #include "bench_dir.h"
 #include "catalog/records.h"
 #include "config/program_config.h"

@@ -16,9 +16,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/catalog_commands.h"
-#include "artists/artist_window.h"
+#include "windows/artist_window.h"
 #include "bench_dir.h"
 #include "catalog/catalog_file.h"
 #include "catalog/records.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "catalog/catalog_csv.h"
+#include "exchange/catalog_csv.h"
 #include "platform/machine.h"
 
 namespace {

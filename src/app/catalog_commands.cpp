@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/app_state.h"
-#include "artists/artist_window.h"
+#include "state/app_state.h"
+#include "windows/artist_window.h"
 #include "catalog/catalog_file.h"
 #include "catalog/swap_file.h"
 #include "config/program_config.h"
@@ -21,11 +21,6 @@ namespace dos = platform::dos;
 
 std::string CatalogPath(const std::string& baseName, const char* extension) {
   return config::Config().databaseDir.str() + "\\" + baseName + extension;
-}
-
-void ShowMemoryBox(const char* message) {
-  // Only where there is a screen to show it on.
-  if (platform::HasMachine()) ui::ShowError(message, "");
 }
 
 // What the user sees while a catalog is read: each artist's name, the free
@@ -60,8 +55,6 @@ class SaveProgress : public catalog::WriteProgress {
 
 }  // namespace
 
-void InstallCatalogReports() { catalog::SetMemoryReport(ShowMemoryBox); }
-
 void NewCatalog(catalog::ArtistRec*& firstArtist, int16_t& artistColumn, int16_t& artistRow,
                 const platform::DateTime& lastUpdate, ui::FieldTable& artistForm) {
   catalog::FreeCatalog(firstArtist);
@@ -72,7 +65,7 @@ void NewCatalog(catalog::ArtistRec*& firstArtist, int16_t& artistColumn, int16_t
   ui::DrawActiveFieldLabel(artistForm, artistColumn);
 }
 
-void LoadCatalog(AppState& s) {
+bool LoadCatalog(AppState& s) {
   std::string name = s.catalogFileName.str();
   ui::AskFileName(config::Config().databaseDir.str(), "Enter the name of the file to open.",
                   "Open Music Database File", ".VYD", "Loading File...", name);
@@ -82,13 +75,12 @@ void LoadCatalog(AppState& s) {
   dos::TextReader file(dos::TextReader::kDosLine);
   if (file.Open(path) != dos::kOk) {
     ui::ShowError("File Not Found!", "Returning to Current Database.");
-    return;
+    return false;
   }
   platform::DateTime stamp;
   if (dos::FileTime(path, stamp)) s.lastUpdate = stamp;
 
   NewCatalog(s.firstArtist, s.artistColumn, s.artistRow, s.lastUpdate, s.artistForm);
-  ++s.catalogGeneration;
   s.pageTopArtist = nullptr;
   s.artistPage = 1;
   s.currentArtist = nullptr;
@@ -102,6 +94,7 @@ void LoadCatalog(AppState& s) {
   s.currentArtist = s.firstArtist;
   ui::ShowCatalogModified(false);
   if (result.end == catalog::ReadEnd::kNoMemory) ui::ShowError("Entire Database NOT Loaded.", "");
+  return true;
 }
 
 void SaveCatalog(AppState& s) {

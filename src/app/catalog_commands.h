@@ -12,8 +12,9 @@ struct AppState;
 
 namespace app {
 
-// Asks for a file name and replaces the catalog by the file's contents.
-void LoadCatalog(AppState& s);
+// Asks for a file name and replaces the catalog by the file's contents. False
+// when the file is not there: the catalog stays as it was.
+bool LoadCatalog(AppState& s);
 // Asks for a file name and writes the catalog, making the backup first when
 // the configuration asks for it.
 void SaveCatalog(AppState& s);
@@ -22,8 +23,5 @@ void SaveCatalog(AppState& s);
 void NewCatalog(catalog::ArtistRec*& firstArtist, int16_t& artistColumn, int16_t& artistRow,
                 const platform::DateTime& lastUpdate, ui::FieldTable& artistForm);
 
-// Makes a record that cannot be made show the error box ("Not Enough
-// Memory!", for an artist "Not Enough Memory"). Done by every AppState.
-void InstallCatalogReports();
 
 }  // namespace app

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "catalog/catalog_csv.h"
+#include "exchange/catalog_csv.h"
 #include "catalog/catalog_file.h"
 #include "config/config_file.h"
 #include "config/program_config.h"

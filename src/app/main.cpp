@@ -1,7 +1,7 @@
 // Vinylary! on a real terminal: start-up, the main loop, shutdown.
 #include <cstdio>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/command_line.h"
 #include "app/csv_commands.h"
 #include "app/main_loop.h"

@@ -1,12 +1,12 @@
 #include "app/main_loop.h"
 
-#include "app/app_state.h"
-#include "app/menu_dispatcher.h"
-#include "artists/artist_editing.h"
-#include "artists/artist_window.h"
+#include "state/app_state.h"
+#include "windows/artist_editing.h"
+#include "windows/artist_window.h"
 #include "catalog/swap_file.h"
 #include "platform/machine.h"
-#include "releases/release_window.h"
+#include "windows/release_window.h"
+#include "windows/window_menu.h"
 #include "ui/help_viewer.h"
 #include "ui/line_editor.h"
 #include "ui/message_box.h"
@@ -19,17 +19,13 @@ using platform::key::kEnter;
 
 void OpenCurrentReleases(AppState& s) {
   catalog::PageIn(s.currentArtist);
-  const uint32_t generation = s.catalogGeneration;
-  releases::RunReleaseWindow(s, false);
-  // Replaced from a window nested over the release window: what its closing
-  // put back is the old catalog's page.
-  if (s.catalogGeneration != generation) {
+  // Open or New from the release window or a window over it: what its closing
+  // put back is the old catalog's page, and nothing is handed back.
+  if (releases::RunReleaseWindow(s, false) == CommandResult::kCatalogReplaced) {
     s.windowMode = kArtistWindowMode;
     artists::RedrawArtistWindow(s);
     return;
   }
-  // A menu command in the release window may have replaced the catalog; then
-  // the window leaves no current release and nothing is handed back.
   if (s.currentArtist && s.currentRelease) {
     catalog::PageOutAfterWindow(s.currentArtist, s.currentRelease, s.currentSong);
     artists::ShowReleaseCount(s.currentArtist, s.artistRow);
@@ -71,7 +67,7 @@ void HandleExtended(AppState& s, int scan) {
       if (s.artistColumn == 1) artists::AddArtist(s);
       break;
     case key::kF1: ui::ShowHelp(1); break;
-    case key::kF10: DispatchMenuCommand(s, false); break;
+    case key::kF10: windows::RunWindowMenu(s, false); break;
     case key::kAltQ: s.quitRequested = ui::AskYesNo("Quit:  Are you sure?"); break;
     default: break;
   }

@@ -2,69 +2,83 @@
 
 #include <string>
 
-#include "app/app_state.h"
 #include "app/catalog_commands.h"
 #include "app/shell_escape.h"
 #include "app/sort_commands.h"
-#include "artists/artist_window.h"
 #include "catalog/records.h"
 #include "catalog/sort.h"
 #include "catalog/swap_file.h"
-#include "config/config_file.h"
+#include "commands/config_commands.h"
+#include "commands/mix_tape_commands.h"
+#include "commands/report_commands.h"
 #include "config/program_config.h"
-#include "mixtape/mix_file.h"
-#include "mixtape/mix_label.h"
 #include "mixtape/mix_tape.h"
-#include "mixtape/mix_window.h"
-#include "reports/catalog_report.h"
-#include "reports/cd_label.h"
-#include "reports/statistics.h"
-#include "search/search_mode.h"
-#include "search/search_result.h"
+#include "platform/clock.h"
 #include "platform/machine.h"
+#include "state/app_state.h"
 #include "ui/field_table.h"
 #include "ui/file_prompt.h"
 #include "ui/line_editor.h"
 #include "ui/message_box.h"
 #include "ui/status_line.h"
 #include "ui/window_kit.h"
+#include "windows/artist_window.h"
+#include "windows/mix_window.h"
+#include "windows/search_mode.h"
+#include "windows/statistics_window.h"
+#include "windows/window_menu.h"
 
 namespace app {
 
 namespace {
 
-// The release window has been closed by Open or New; its loop ends as soon as
-// the dispatcher returns. Search mode ends with the catalog its hits came
-// from, its window closed here too.
-void LeaveReleaseWindow(AppState& s) {
-  bool closed = s.windowMode == kReleaseWindowMode;
-  if (closed) ui::CloseWindow();
-  if (search::LeaveSearchMode(s)) closed = true;
+// Open and New take the catalog away from the windows that show its records.
+// Called from one of them, its window (the top one) goes first, and the search
+// window under a release window opened from a hit with it; a window over them
+// (the mix tape's) keeps them open until its loop hands the result back.
+void CloseCatalogViews(AppState& s) {
+  bool closed = false;
+  if (s.windowMode == kReleaseWindowMode) {
+    ui::CloseWindow();
+    closed = true;
+  }
+  search::ClearSearchResults(s);
+  if (s.searchView && s.searchView->EndWithCatalog()) closed = true;
   if (closed) artists::DrawArtistWindow(s.lastUpdate, s.artistForm);
 }
 
-void OpenCatalog(AppState& s) {
-  LeaveReleaseWindow(s);
-  search::ClearSearchResults(s);
-  LoadCatalog(s);
+// What Open and New did to the window that called them.
+CommandResult AfterCatalogChange(bool replaced, bool callerClosed) {
+  if (replaced) return CommandResult::kCatalogReplaced;
+  return callerClosed ? CommandResult::kCloseWindow : CommandResult::kNothingChanged;
+}
+
+bool CallerShowsCatalog(const AppState& s) {
+  return s.windowMode == kReleaseWindowMode || s.windowMode == kSearchMode;
+}
+
+CommandResult OpenCatalog(AppState& s) {
+  const bool callerClosed = CallerShowsCatalog(s);
+  CloseCatalogViews(s);
+  const bool replaced = LoadCatalog(s);
   if (s.firstArtist) {
     artists::DrawArtistPage(s.firstArtist, s.artistPage, s.artistForm);
     if (s.currentArtist) artists::DrawCurrentCell(s, true);
   }
+  return AfterCatalogChange(replaced, callerClosed);
 }
 
-void NewCatalogCommand(AppState& s) {
-  LeaveReleaseWindow(s);
-  search::ClearSearchResults(s);
+CommandResult NewCatalogCommand(AppState& s) {
+  CloseCatalogViews(s);
   s.lastUpdate = platform::Today();
   NewCatalog(s.firstArtist, s.artistColumn, s.artistRow, s.lastUpdate, s.artistForm);
-  ++s.catalogGeneration;
   s.pageTopArtist = s.firstArtist;
   s.currentArtist = nullptr;
   s.currentRelease = nullptr;
   s.currentSong = nullptr;
   s.artistPage = 1;
   ui::ShowCatalogModified(false);
+  return CommandResult::kCatalogReplaced;
 }
 
 // The release the CD label command prints is the one last shown, with its own
@@ -85,7 +99,7 @@ bool FindLastShownRelease(const AppState& s, catalog::ArtistRec*& artist,
 void CdLabelCommand(AppState& s) {
   catalog::ArtistRec* artist = nullptr;
   catalog::ReleaseRec* release = nullptr;
-  std::string date = artists::FormatDate(s.lastUpdate);
+  std::string date = platform::FormatDate(s.lastUpdate);
   // With paging on the release last shown has left memory with its artist:
   // it is found again by its place, after a page-in.
   auto print = [&](catalog::ArtistRec* a, catalog::ReleaseRec* r, catalog::SongRec*) {
@@ -104,62 +118,37 @@ void SaveConfiguration() {
   config::SaveConfig(name);
 }
 
-void FileMenu(AppState& s, int item) {
-  switch (item) {
-    case 2: OpenCatalog(s); break;
-    case 3: SaveCatalog(s); break;
-    case 4: NewCatalogCommand(s); break;
-    case 5: reports::ShowStatistics(s.firstArtist); break;
-    case 6: reports::WriteCatalogReport(s.firstArtist, s.catalogFileName.str(), s.lastUpdate); break;
-    case 7: CdLabelCommand(s); break;
-    case 8: SaveConfiguration(); break;
-    case 9: ShellToDos(s); break;
-    case 10: s.quitRequested = ui::AskYesNo("Quit:  Are you sure?"); break;
-    default: break;
-  }
+CommandResult AskQuit(AppState& s) {
+  s.quitRequested = ui::AskYesNo("Quit:  Are you sure?");
+  return s.quitRequested ? CommandResult::kQuit : CommandResult::kNothingChanged;
 }
 
-void SearchMenu(AppState& s, bool nestedView) {
+CommandResult Search(AppState& s, bool nestedView) {
   if (nestedView) {
     ui::ShowInfo("You are already currently", "running a search.  Exit the current",
                  "search first before starting another.");
-    return;
+    return CommandResult::kNothingChanged;
   }
-  search::RunSearchMode(s);
+  return search::RunSearchMode(s);
 }
 
-void SortMenu(AppState& s, int item) {
-  static const char* const kArtistTexts[] = {"Sorting Artists by Name... ",
-                                             "Sorting Artists by Style... "};
-  struct ReleaseSort {
-    int key;
-    const char* text;
-  };
-  static const ReleaseSort kReleaseSorts[] = {
-      {catalog::kSortReleasesByTitle, "Sorting Current Artist's Releases by Name... "},
-      {catalog::kSortReleasesByYear, "Sorting Current Artist's Releases by Date... "},
-      {catalog::kSortReleasesByMedia, "Sorting Current Artist's Releases by Media Type... "},
-      {catalog::kSortReleasesByLength, "Sorting Current Artist's Releases by Length... "},
-      {catalog::kSortReleasesByQuality, "Sorting Current Artist's Releases by Rec. Quality... "},
-      {catalog::kSortReleasesByCatalogNumber, "Sorting Current Artist's Releases by Cat. Number... "},
-  };
-  if (item == 1 || item == 2) {
-    if (s.windowMode != kArtistWindowMode) {
-      ui::ShowError("You must be in the Artist Window.", "Artists NOT Sorted.");
-      return;
-    }
-    SortArtists(s.firstArtist, item - 1, kArtistTexts[item - 1]);
-    search::ClearSearchResults(s);  // the hits would name moved contents
-    EndArtistSort(s);
-  } else if (item >= 3 && item <= 8) {
-    if (s.windowMode != kReleaseWindowMode) {
-      ui::ShowError("You must be in the Releases Window.", "Releases NOT Sorted.");
-      return;
-    }
-    const ReleaseSort& sort = kReleaseSorts[item - 3];
-    SortCurrentReleases(s, sort.text, sort.key);
-    search::ClearSearchResults(s);
+void SortArtistsCommand(AppState& s, int key, const char* text) {
+  if (s.windowMode != kArtistWindowMode) {
+    ui::ShowError("You must be in the Artist Window.", "Artists NOT Sorted.");
+    return;
   }
+  SortArtists(s.firstArtist, key, text);
+  search::ClearSearchResults(s);  // the hits would name moved contents
+  EndArtistSort(s);
+}
+
+void SortReleasesCommand(AppState& s, int key, const char* text) {
+  if (s.windowMode != kReleaseWindowMode) {
+    ui::ShowError("You must be in the Releases Window.", "Releases NOT Sorted.");
+    return;
+  }
+  SortCurrentReleases(s, text, key);
+  search::ClearSearchResults(s);
 }
 
 void AddSongCommand(AppState& s, int sideChoice) {
@@ -186,73 +175,145 @@ void ShowMixName(const AppState& s) {
 
 // The mix tape window over the artist window: a catalog opened or made new from
 // inside it leaves the old catalog's page under it, so the page is drawn again.
-void RunMixWindow(AppState& s) {
+CommandResult RunMixWindow(AppState& s) {
   const bool overArtists = s.windowMode == kArtistWindowMode;
-  const uint32_t generation = s.catalogGeneration;
-  mixtape::MixEditLoop(s);
-  if (overArtists && s.windowMode == kArtistWindowMode && s.catalogGeneration != generation)
-    artists::RedrawArtistWindow(s);
+  CommandResult result = mixtape::MixEditLoop(s);
+  if (overArtists && result == CommandResult::kCatalogReplaced) artists::RedrawArtistWindow(s);
+  return result;
 }
 
-void MixMenu(AppState& s, int item) {
-  switch (item) {
-    case 1:
-      if (s.windowMode != kMixWindowMode) RunMixWindow(s);
-      break;
-    case 2:
-      if (ui::AskYesNo("Erase Current Mix?")) {
-        mixtape::CreateMixTapeDialog(s);
-        // The open window goes first, so the indicator is not covered by
-        // what it gives back.
-        if (s.windowMode == kMixWindowMode) ui::CloseWindow();
-        ui::ShowMixModified(true);
-        RunMixWindow(s);
-      }
-      break;
-    case 3:
-      mixtape::LoadMixTape(s);
-      if (s.windowMode == kMixWindowMode) ui::CloseWindow();
-      RunMixWindow(s);
-      break;
-    case 4:
-      mixtape::SaveMixTape(s);
-      if (s.windowMode == kMixWindowMode) ShowMixName(s);
-      break;
-    case 5:
-      if (s.mixTape)
-        mixtape::WriteMixLabel(*s.mixTape, s.mixFileName.str(),
-                               artists::FormatDate(platform::Today()));
-      break;
-    case 6: AddSongCommand(s, 0); break;
-    case 7: AddSongCommand(s, 1); break;
-    case 8: AddSongCommand(s, 2); break;
-    case 9: AddReleaseCommand(s, 0); break;
-    case 10: AddReleaseCommand(s, 1); break;
-    case 11: AddReleaseCommand(s, 2); break;
-    default: break;
-  }
+// A fresh tape (erased or loaded) is edited in a window of its own: called from
+// the mix tape window, that window goes first, so the indicator is not covered
+// by what it gives back, and its loop ends once the new one has.
+CommandResult EditFreshTape(AppState& s, bool showModified) {
+  const bool fromMixWindow = s.windowMode == kMixWindowMode;
+  if (fromMixWindow) ui::CloseWindow();
+  if (showModified) ui::ShowMixModified(true);
+  CommandResult result = RunMixWindow(s);
+  if (fromMixWindow && result == CommandResult::kNothingChanged) return CommandResult::kCloseWindow;
+  return result;
 }
+
+struct SortEntry {
+  int key;
+  const char* text;
+};
+
+constexpr SortEntry kArtistSorts[] = {
+    {0, "Sorting Artists by Name... "},
+    {1, "Sorting Artists by Style... "},
+};
+
+constexpr SortEntry kReleaseSorts[] = {
+    {catalog::kSortReleasesByTitle, "Sorting Current Artist's Releases by Name... "},
+    {catalog::kSortReleasesByYear, "Sorting Current Artist's Releases by Date... "},
+    {catalog::kSortReleasesByMedia, "Sorting Current Artist's Releases by Media Type... "},
+    {catalog::kSortReleasesByLength, "Sorting Current Artist's Releases by Length... "},
+    {catalog::kSortReleasesByQuality, "Sorting Current Artist's Releases by Rec. Quality... "},
+    {catalog::kSortReleasesByCatalogNumber, "Sorting Current Artist's Releases by Cat. Number... "},
+};
 
 }  // namespace
 
-void RunMenuCommand(AppState& s, bool nestedView, ui::MenuChoice choice) {
+MenuCommand CommandOf(ui::MenuChoice choice) {
+  using M = MenuCommand;
+  static constexpr M kFile[] = {M::kNone,       M::kOpen,   M::kSave,       M::kNew,
+                                M::kStatistics, M::kReport, M::kCdLabel,    M::kSaveConfig,
+                                M::kShell,      M::kQuit};
+  static constexpr M kSort[] = {M::kSortArtistsByName,   M::kSortArtistsByStyle,
+                                M::kSortReleasesByTitle, M::kSortReleasesByYear,
+                                M::kSortReleasesByMedia, M::kSortReleasesByLength,
+                                M::kSortReleasesByQuality, M::kSortReleasesByCatalogNumber};
+  static constexpr M kMix[] = {M::kEditMix,       M::kEraseMix,           M::kLoadMix,
+                               M::kSaveMix,       M::kPrintMixLabel,      M::kAddSong,
+                               M::kAddSongSide1,  M::kAddSongSide2,       M::kAddRelease,
+                               M::kAddReleaseSide1, M::kAddReleaseSide2};
+  auto pick = [&](const M* table, int count) {
+    return choice.item >= 1 && choice.item <= count ? table[choice.item - 1] : M::kNone;
+  };
   switch (choice.menu) {
-    case 1: FileMenu(s, choice.item); break;
-    case 2:
-      if (choice.item != 0) SearchMenu(s, nestedView);
-      break;
-    case 3: SortMenu(s, choice.item); break;
-    case 4: MixMenu(s, choice.item); break;
-    default: break;
+    case 1: return pick(kFile, static_cast<int>(std::size(kFile)));
+    case 2: return choice.item != 0 ? M::kSearch : M::kNone;
+    case 3: return pick(kSort, static_cast<int>(std::size(kSort)));
+    case 4: return pick(kMix, static_cast<int>(std::size(kMix)));
+    default: return M::kNone;
   }
 }
 
-void DispatchMenuCommand(AppState& s, bool nestedView) {
+CommandResult RunMenuCommand(AppState& s, bool nestedView, ui::MenuChoice choice) {
+  using M = MenuCommand;
+  const MenuCommand command = CommandOf(choice);
+  switch (command) {
+    case M::kOpen: return OpenCatalog(s);
+    case M::kSave: SaveCatalog(s); break;
+    case M::kNew: return NewCatalogCommand(s);
+    case M::kStatistics: reports::ShowStatistics(s.firstArtist); break;
+    case M::kReport:
+      reports::WriteCatalogReport(s.firstArtist, s.catalogFileName.str(), s.lastUpdate);
+      break;
+    case M::kCdLabel: CdLabelCommand(s); break;
+    case M::kSaveConfig: SaveConfiguration(); break;
+    case M::kShell: ShellToDos(s); break;
+    case M::kQuit: return AskQuit(s);
+    case M::kSearch: return Search(s, nestedView);
+    case M::kSortArtistsByName:
+    case M::kSortArtistsByStyle: {
+      const SortEntry& e = kArtistSorts[static_cast<int>(command) -
+                                        static_cast<int>(M::kSortArtistsByName)];
+      SortArtistsCommand(s, e.key, e.text);
+      break;
+    }
+    case M::kSortReleasesByTitle:
+    case M::kSortReleasesByYear:
+    case M::kSortReleasesByMedia:
+    case M::kSortReleasesByLength:
+    case M::kSortReleasesByQuality:
+    case M::kSortReleasesByCatalogNumber: {
+      const SortEntry& e = kReleaseSorts[static_cast<int>(command) -
+                                         static_cast<int>(M::kSortReleasesByTitle)];
+      SortReleasesCommand(s, e.key, e.text);
+      break;
+    }
+    case M::kEditMix:
+      if (s.windowMode != kMixWindowMode) return RunMixWindow(s);
+      break;
+    case M::kEraseMix:
+      if (ui::AskYesNo("Erase Current Mix?")) {
+        mixtape::CreateMixTapeDialog(s);
+        return EditFreshTape(s, true);
+      }
+      break;
+    case M::kLoadMix:
+      mixtape::LoadMixTape(s);
+      return EditFreshTape(s, false);
+    case M::kSaveMix:
+      mixtape::SaveMixTape(s);
+      if (s.windowMode == kMixWindowMode) ShowMixName(s);
+      break;
+    case M::kPrintMixLabel:
+      if (s.mixTape)
+        mixtape::WriteMixLabel(*s.mixTape, s.mixFileName.str(),
+                               platform::FormatDate(platform::Today()));
+      break;
+    case M::kAddSong: AddSongCommand(s, 0); break;
+    case M::kAddSongSide1: AddSongCommand(s, 1); break;
+    case M::kAddSongSide2: AddSongCommand(s, 2); break;
+    case M::kAddRelease: AddReleaseCommand(s, 0); break;
+    case M::kAddReleaseSide1: AddReleaseCommand(s, 1); break;
+    case M::kAddReleaseSide2: AddReleaseCommand(s, 2); break;
+    case M::kNone: break;
+  }
+  return CommandResult::kNothingChanged;
+}
+
+CommandResult DispatchMenuCommand(AppState& s, bool nestedView) {
   uint8_t hint = config::WhiteOnBlackAttr();
   ui::WriteAt(25, 70, "ESCape=Exit", hint);
   ui::MenuChoice choice = ui::RunMenu(s.menuTree);
   ui::WriteAt(25, 70, "   F10=Menu", hint);
-  RunMenuCommand(s, nestedView, choice);
+  return RunMenuCommand(s, nestedView, choice);
 }
+
+void InstallMenuDispatcher() { windows::SetMenuRunner(DispatchMenuCommand); }
 
 }  // namespace app

@@ -1,6 +1,6 @@
 #include "app/shell_escape.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/process.h"

@@ -1,9 +1,9 @@
 #include "app/sort_commands.h"
 
-#include "app/app_state.h"
-#include "artists/artist_window.h"
+#include "state/app_state.h"
+#include "windows/artist_window.h"
 #include "catalog/sort.h"
-#include "releases/release_window.h"
+#include "windows/release_window.h"
 #include "ui/field_table.h"
 #include "ui/message_box.h"
 #include "ui/status_line.h"

@@ -1,19 +1,21 @@
 #include "app/startup.h"
 
-#include "app/app_state.h"
+#include "app/menu_dispatcher.h"
+
+#include "state/app_state.h"
 #include "app/catalog_commands.h"
-#include "artists/artist_window.h"
+#include "windows/artist_window.h"
 #include "catalog/records.h"
 #include "catalog/swap_file.h"
 #include "config/config_file.h"
 #include "config/program_config.h"
-#include "mixtape/mix_fields.h"
+#include "windows/mix_fields.h"
 #include "platform/data_files.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/terminal.h"
-#include "releases/release_fields.h"
-#include "search/search_fields.h"
+#include "windows/release_fields.h"
+#include "windows/search_fields.h"
 #include "ui/message_box.h"
 #include "ui/status_line.h"
 #include "ui/window_kit.h"
@@ -26,6 +28,7 @@ const char kVersion[] = "v1.00b";
 
 StartupFailure StartUp(AppState& s, const std::string& configName) {
   ui::InitWindows();
+  InstallMenuDispatcher();
 
   search::BuildSearchForm(s.searchForm);
   s.searchField = 1;

@@ -7,8 +7,7 @@
 #include "config/program_config.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
-#include "ui/line_editor.h"
-#include "ui/message_box.h"
+#include "platform/text.h"
 
 namespace config {
 
@@ -272,7 +271,7 @@ void LoadConfig(const std::string& baseName) {
     SetDefaultConfig();
     return;
   }
-  const std::string shownName = ui::UpperCase(baseName) + ".VYC";
+  const std::string shownName = platform::UpperCase(baseName) + ".VYC";
   screen.WriteGlyphs("Reading Vinylary! Configuration File " + shownName + "...");
   screen.WriteLn();
 
@@ -288,20 +287,16 @@ void LoadConfig(const std::string& baseName) {
   }
 }
 
-void SaveConfig(const std::string& baseName) {
-  const std::string base = baseName.substr(0, 8);
-  const std::string fileName = base + ".VYC";
+ConfigWriteResult WriteConfigFile(const std::string& baseName) {
+  ConfigWriteResult result;
+  result.fileName = baseName.substr(0, 8) + ".VYC";
   platform::dos::TextWriter file;
-  if (file.Create(fileName) != platform::dos::kOk) {
-    ui::ShowError("Can't write config data to", "\"" + fileName + "\"!");
-    return;
-  }
+  if (file.Create(result.fileName) != platform::dos::kOk) return result;
   file.Write(ConfigText(Config()));
   // A write that failed part-way leaves the old file in place; the user must
   // not be left believing the configuration was saved.
-  if (file.Commit() != platform::dos::kOk) {
-    ui::ShowError("Can't write config data to", "\"" + fileName + "\"!");
-  }
+  result.written = file.Commit() == platform::dos::kOk;
+  return result;
 }
 
 }  // namespace config

@@ -31,8 +31,12 @@ std::string ConfigText(const ProgramConfig& c);
 // progress lines to the plain screen.
 void LoadConfig(const std::string& baseName);
 // Writes the whole configuration under baseName (cut to 8) + ".VYC" in the
-// current directory.
-void SaveConfig(const std::string& baseName);
+// current directory, through the safe write: a failure leaves the old file.
+struct ConfigWriteResult {
+  bool written = false;
+  std::string fileName;  // the name written or tried, as shown in a message
+};
+ConfigWriteResult WriteConfigFile(const std::string& baseName);
 // The name cut to n characters, then ":", then blanks up to n + 1 in all.
 std::string MakeFieldLabel(const std::string& name, int n);
 // A number value line: leading blanks skipped, the rest entirely a decimal

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/window_kit.h"
+#include "platform/screen.h"
 
 namespace config {
 
@@ -77,7 +77,7 @@ struct DerivedColors {
   DerivedColors() {
     for (int i = 0; i < kColorRoles; ++i) {
       pairs[i] = kDefaultColors[i];
-      attrs[i] = ui::ColorAttr(pairs[i].foreground, pairs[i].background);
+      attrs[i] = platform::ColorAttr(pairs[i].foreground, pairs[i].background);
     }
   }
 };
@@ -87,7 +87,7 @@ DerivedColors& Derived() {
   return derived;
 }
 
-bool SameField(const ui::ScreenField& a, const ui::ScreenField& b) {
+bool SameField(const platform::ScreenField& a, const platform::ScreenField& b) {
   return a.column == b.column && a.row == b.row && a.width == b.width && a.label == b.label &&
          a.labelRow == b.labelRow && a.labelColumn == b.labelColumn;
 }
@@ -145,9 +145,9 @@ ProgramConfig& Config() {
   return config;
 }
 
-const std::array<ui::ScreenField, kReleaseFieldEntries>& BuiltInReleaseFields() {
+const std::array<platform::ScreenField, kReleaseFieldEntries>& BuiltInReleaseFields() {
   // column, row, width, label, label row, label column
-  static const std::array<ui::ScreenField, kReleaseFieldEntries> fields = {{
+  static const std::array<platform::ScreenField, kReleaseFieldEntries> fields = {{
       {54, 4, 4, "Year:", 4, 49},
       {13, 6, 50, "Release:", 6, 4},
       {70, 6, 8, "Media:", 6, 64},
@@ -172,12 +172,12 @@ void ComputeColorAttrs() {
   const ProgramConfig& c = Config();
   for (int i = 0; i < kColorRoles; ++i) {
     d.pairs[i] = SafePair(c.colors[i]);
-    d.attrs[i] = ui::ColorAttr(d.pairs[i].foreground, d.pairs[i].background);
+    d.attrs[i] = platform::ColorAttr(d.pairs[i].foreground, d.pairs[i].background);
   }
 }
 
 uint8_t RoleAttr(int role) {
-  if (role < 0 || role >= kColorRoles) return ui::ColorAttr(7, 0);
+  if (role < 0 || role >= kColorRoles) return platform::ColorAttr(7, 0);
   return Derived().attrs[role];
 }
 
@@ -186,9 +186,9 @@ ColorPair RoleColors(int role) {
   return Derived().pairs[role];
 }
 
-uint8_t WhiteOnGreenAttr() { return ui::ColorAttr(15, 2); }
-uint8_t WhiteOnBlackAttr() { return ui::ColorAttr(15, 0); }
-uint8_t BlackOnGreenAttr() { return ui::ColorAttr(0, 2); }
+uint8_t WhiteOnGreenAttr() { return platform::ColorAttr(15, 2); }
+uint8_t WhiteOnBlackAttr() { return platform::ColorAttr(15, 0); }
+uint8_t BlackOnGreenAttr() { return platform::ColorAttr(0, 2); }
 
 std::string StyleName(int styleIndex) {
   const ProgramConfig& c = Config();

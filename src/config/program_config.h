@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/fixed_string.h"
-#include "ui/field_table.h"
+#include "platform/screen_field.h"
 
 namespace config {
 
@@ -55,7 +55,7 @@ struct ProgramConfig {
   std::array<FixedString<kStyleNameLength>, kMaxStyles> styleNames;
   int16_t mediaCount = 0;
   std::array<FixedString<kMediaNameLength>, kMaxMedia> mediaNames;
-  std::array<ui::ScreenField, kReleaseFieldEntries> releaseFields;
+  std::array<platform::ScreenField, kReleaseFieldEntries> releaseFields;
   std::array<FixedString<kSearchFieldNameLength>, kSearchFields> searchFieldNames;
   FixedString<255> mixTapeDir;
   FixedString<255> cdLabelDir;
@@ -73,7 +73,7 @@ ProgramConfig& Config();
 
 // The release window's built-in field entries (labels of entries 4, 6 and 7
 // are the user-definable fields 1 to 3).
-const std::array<ui::ScreenField, kReleaseFieldEntries>& BuiltInReleaseFields();
+const std::array<platform::ScreenField, kReleaseFieldEntries>& BuiltInReleaseFields();
 
 void SetDefaultConfig();
 // The attributes of all roles, computed once after the configuration is read.

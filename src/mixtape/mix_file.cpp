@@ -1,12 +1,8 @@
 #include "mixtape/mix_file.h"
 
-#include "app/app_state.h"
 #include "config/program_config.h"
 #include "mixtape/mix_tape.h"
 #include "platform/dos_file.h"
-#include "ui/file_prompt.h"
-#include "ui/message_box.h"
-#include "ui/status_line.h"
 
 namespace mixtape {
 
@@ -15,10 +11,6 @@ namespace {
 namespace dos = platform::dos;
 
 constexpr char kEndOfFile = 26;
-
-std::string MixTapePath(const std::string& baseName) {
-  return config::Config().mixTapeDir.str() + "\\" + baseName + ".VYT";
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -211,57 +203,6 @@ std::string MixTapeBytes(const MixTape& tape) {
       line(std::to_string(s->minutes) + " " + std::to_string(s->seconds));
     }
   return out;
-}
-
-void LoadMixTape(AppState& s) {
-  std::string name = s.mixFileName.str();
-  ui::AskFileName(config::Config().mixTapeDir.str(), "Enter the name of the file to open.",
-                  "Open Music Tape Mix File", ".VYT", "Loading Mix Tape...", name);
-  s.mixFileName = name;
-
-  dos::TextReader file;
-  if (file.Open(MixTapePath(name)) != dos::kOk) {
-    ui::ShowError("Error Loading Mix Tape!", "File Not Found.");
-    return;
-  }
-  std::vector<std::string> lines;
-  for (std::string line; file.ReadLine(line);) lines.push_back(line);
-  bool unreadable = file.Error() != 0;
-  file.Close();
-  if (unreadable) {
-    ui::ShowError("Error Loading Mix Tape!", "File Not Found.");
-    return;
-  }
-
-  // Read into a tape of its own, so a damaged file leaves the one in memory.
-  MixReadResult read = ReadMixTape(lines);
-  if (!read.tape) {
-    ui::ShowError("Error Loading Mix Tape!", read.status == MixReadStatus::kNoMemory
-                                                 ? "Not Enough Memory!"
-                                                 : "Bad Mix Tape File.");
-    return;
-  }
-  FreeMixTape(s.mixTape);
-  s.mixTape = read.tape;
-  s.mixSide = 1;
-  ui::ShowMixModified(false);
-}
-
-void SaveMixTape(AppState& s) {
-  std::string name = s.mixFileName.str();
-  ui::AskFileName(config::Config().mixTapeDir.str(), "Enter the file name to save to.",
-                  "Save Music Tape Mix File", ".VYT", "Saving Mix Tape...", name);
-  s.mixFileName = name;
-
-  dos::TextWriter file;
-  bool written = s.mixTape && file.Create(MixTapePath(name)) == dos::kOk &&
-                 file.Write(MixTapeBytes(*s.mixTape)) && file.Commit() == dos::kOk;
-  if (!written) {
-    file.Abandon();
-    ui::ShowError("Error Writing to Disk!", "Tape NOT Saved.");
-    return;
-  }
-  ui::ShowMixModified(false);
 }
 
 }  // namespace mixtape

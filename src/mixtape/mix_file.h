@@ -5,17 +5,9 @@
 #include <string_view>
 #include <vector>
 
-struct AppState;
-
 namespace mixtape {
 
 struct MixTape;
-
-// Asks for a name and replaces the tape by the file's contents. A damaged file
-// leaves the tape as it was.
-void LoadMixTape(AppState& s);
-// Asks for a name and writes the tape.
-void SaveMixTape(AppState& s);
 
 // What reading a tape came to.
 enum class MixReadStatus {

@@ -5,8 +5,6 @@
 #include "config/program_config.h"
 #include "mixtape/mix_tape.h"
 #include "platform/dos_file.h"
-#include "ui/line_editor.h"
-#include "ui/message_box.h"
 
 namespace mixtape {
 
@@ -69,10 +67,6 @@ std::string TotalText(const MixTape& tape, int side) {
   return RightAligned(FormatPlayTime(t.minutes, t.seconds), 6);
 }
 
-std::string LabelPath(const std::string& name) {
-  return config::Config().mixTapeDir.str() + "\\" + name + ".VYL";
-}
-
 }  // namespace
 
 std::string MixLabelText(const MixTape& tape, bool withArtist, bool withTimes,
@@ -96,29 +90,6 @@ std::string MixLabelText(const MixTape& tape, bool withArtist, bool withTimes,
   out.Left("  Created " + dateText);
   out.Rule();
   return out.Take();
-}
-
-void WriteMixLabel(const MixTape& tape, const std::string& tapeName, const std::string& dateText) {
-  bool withArtist = ui::AskYesNo("Include Artist's name?");
-  bool withTimes = ui::AskYesNo("Print track times?");
-
-  platform::dos::TextWriter file;
-  bool written = file.Create(LabelPath(tapeName)) == platform::dos::kOk;
-  if (written) {
-    std::string shownName = ui::UpperCase(tapeName) + ".VYL";
-    ui::ShowStatus("Printing Label to file " + shownName);
-    written = file.Write(MixLabelText(tape, withArtist, withTimes, dateText)) &&
-              file.Commit() == platform::dos::kOk;
-  }
-  if (!written) {
-    // Through the safe write nothing of a failed label reaches the disk.
-    file.Abandon();
-    ui::ShowError("Error Writing to file!", "Label NOT written.");
-    return;
-  }
-  ui::ShowInfo("Mix Tape Output to File",
-               config::Config().mixTapeDir.str() + "\\" + ui::UpperCase(tapeName) + ".VYL",
-               " Complete.");
 }
 
 }  // namespace mixtape

@@ -8,9 +8,6 @@ namespace mixtape {
 
 struct MixTape;
 
-// Asks its questions and writes the label file of the tape.
-void WriteMixLabel(const MixTape& tape, const std::string& tapeName, const std::string& dateText);
-
 // The label's bytes, every line ending in CR LF.
 std::string MixLabelText(const MixTape& tape, bool withArtist, bool withTimes,
                          const std::string& dateText);

@@ -4,8 +4,6 @@
 
 #include "catalog/records.h"
 #include "platform/machine.h"
-#include "ui/message_box.h"
-#include "ui/status_line.h"
 
 namespace mixtape {
 
@@ -156,50 +154,6 @@ Fit ChooseSide(const MixTape& tape, int64_t lengthSeconds, int sideChoice) {
   if (lengthSeconds <= SideRoomSeconds(tape, 1) && sideChoice != 2) return Fit::kSide1;
   if (lengthSeconds <= SideRoomSeconds(tape, 2) && sideChoice != 1) return Fit::kSide2;
   return sideChoice == 0 ? Fit::kNowhere : Fit::kSideFull;
-}
-
-bool AddSongToMix(MixTape& tape, const catalog::ArtistRec* artist,
-                  const catalog::ReleaseRec* release, const catalog::SongRec* song,
-                  int sideChoice) {
-  ui::ShowMixModified(true);
-  if (!song) return false;
-
-  int64_t length = int64_t{song->minutes} * 60 + song->seconds;
-  int side = 0;
-  switch (ChooseSide(tape, length, sideChoice)) {
-    case Fit::kSide1: side = 1; break;
-    case Fit::kSide2: side = 2; break;
-    case Fit::kNowhere:
-      ui::ShowError("Current Song won't fit on tape!", "Song NOT added.");
-      return false;
-    case Fit::kSideFull:
-      if (!ui::AskYesNo("Side Full! Add Anyway?")) return false;
-      side = sideChoice;
-      break;
-    case Fit::kRefused: return false;
-  }
-
-  MixSong* copy = NewMixSong();
-  if (!copy) {
-    ui::ShowError("Not Enough Memory!", "");
-    return false;
-  }
-  copy->songTitle = song->title.str();
-  if (artist) copy->artistName = artist->name.str();
-  if (release) copy->releaseTitle = release->title.str();
-  copy->minutes = song->minutes;
-  copy->seconds = song->seconds;
-  AppendMixSong(tape, side, copy);
-  return true;
-}
-
-void AddReleaseToMix(MixTape& tape, const catalog::ArtistRec* artist,
-                     const catalog::ReleaseRec* release, int sideChoice) {
-  ui::ShowStatus("Adding release songs to mix tape...");
-  if (release)
-    for (const catalog::SongRec* song = release->firstSong; song; song = song->next)
-      AddSongToMix(tape, artist, release, song, sideChoice);
-  ui::ShowStatus("");
 }
 
 void RemainingPerSide(const MixTape& tape, PlayTime& side1, PlayTime& side2) {

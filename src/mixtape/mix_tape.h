@@ -90,14 +90,6 @@ enum class Fit {
 };
 Fit ChooseSide(const MixTape& tape, int64_t lengthSeconds, int sideChoice);
 
-// The fit rules. sideChoice 0 puts the song on whichever side it fits, 1 and 2
-// name a side. True when a copy of the song was appended.
-bool AddSongToMix(MixTape& tape, const catalog::ArtistRec* artist,
-                  const catalog::ReleaseRec* release, const catalog::SongRec* song,
-                  int sideChoice);
-// AddSongToMix for every song of the release, each judged on its own.
-void AddReleaseToMix(MixTape& tape, const catalog::ArtistRec* artist,
-                     const catalog::ReleaseRec* release, int sideChoice);
 // Time left on each side as the release window reports it: an overrun reads
 // as a minus sign and its size (-1 and -30 for 46:30 on a 45-minute side).
 void RemainingPerSide(const MixTape& tape, PlayTime& side1, PlayTime& side2);

@@ -27,4 +27,12 @@ DateTime Today() {
 
 DateTime SystemClock::Now() { return FromUnixTime(static_cast<long long>(std::time(nullptr))); }
 
+std::string FormatDate(const DateTime& date) {
+  static const char* const kMonths[12] = {"January", "February", "March",     "April",
+                                          "May",     "June",     "July",      "August",
+                                          "September", "October", "November", "December"};
+  std::string month = (date.month >= 1 && date.month <= 12) ? kMonths[date.month - 1] : "";
+  return month + " " + std::to_string(date.day) + ", " + std::to_string(date.year);
+}
+
 }  // namespace platform

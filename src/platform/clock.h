@@ -1,6 +1,7 @@
 // The system clock, as the DOS date and time services give it.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -38,5 +39,8 @@ DateTime Today();
 
 // Local time of a Unix time stamp in DOS terms.
 DateTime FromUnixTime(long long seconds);
+
+// "December 21, 1995".
+std::string FormatDate(const DateTime& date);
 
 }  // namespace platform

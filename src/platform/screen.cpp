@@ -125,4 +125,13 @@ void Screen::WriteLn(const std::string& text) {
   ++version_;
 }
 
+uint8_t ColorAttr(int foreground, int background) {
+  int blink = 0;
+  if (foreground >= 16) {
+    foreground -= 16;
+    blink = 0x80;
+  }
+  return static_cast<uint8_t>(((background & 0x07) << 4 | (foreground & 0x0F)) | blink);
+}
+
 }  // namespace platform

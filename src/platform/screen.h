@@ -77,4 +77,7 @@ class Screen {
   uint64_t version_ = 0;
 };
 
+// background x 16 + foreground; a foreground of 16-31 blinks colour 0-15.
+uint8_t ColorAttr(int foreground, int background);
+
 }  // namespace platform

@@ -2,13 +2,8 @@
 
 #include "catalog/records.h"
 #include "catalog/swap_file.h"
-#include "ui/status_line.h"
 
 namespace reports {
-
-std::string PassStatus(const std::string& text, long done) {
-  return text + ui::SpinnerChar(static_cast<int>(done % 8) + 1);
-}
 
 long VisitCatalog(catalog::ArtistRec* firstArtist, const PassProgress& progress,
                   const std::function<bool(catalog::ArtistRec&)>& step) {

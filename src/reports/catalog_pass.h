@@ -18,10 +18,6 @@ struct PassProgress {
   std::function<void(long done, long total)> artistDone;
 };
 
-// A pass's status text: the text, then the turning mark for the artist after
-// `done` finished ones ("/" for the first, one step per artist).
-std::string PassStatus(const std::string& text, long done);
-
 // Runs `step` for each artist with its releases in memory. A step that
 // returns false ends the pass after that artist's releases are sent out
 // again; the result is the number of artists whose step succeeded.

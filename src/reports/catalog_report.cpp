@@ -2,13 +2,11 @@
 
 #include <string_view>
 
-#include "artists/artist_window.h"
 #include "catalog/records.h"
 #include "config/program_config.h"
+#include "platform/clock.h"
 #include "platform/dos_file.h"
-#include "ui/line_editor.h"
-#include "ui/message_box.h"
-#include "ui/status_line.h"
+#include "platform/text.h"
 
 namespace reports {
 
@@ -94,7 +92,7 @@ void AppendReleaseBlock(std::string& out, const catalog::ArtistRec& artist,
 
 std::string ReportBaseName(const std::string& catalogFileName) {
   if (catalogFileName.empty()) return "NONAME";
-  return ui::UpperCase(catalogFileName.substr(0, 8));
+  return platform::UpperCase(catalogFileName.substr(0, 8));
 }
 
 std::string ReportHeader(const std::string& baseName, const platform::DateTime& lastUpdate,
@@ -102,8 +100,8 @@ std::string ReportHeader(const std::string& baseName, const platform::DateTime& 
   std::string out;
   Line(out, "Vinylary! Music Database System v1.00b");
   Line(out, "Full Catalog Listing of " + baseName + ".VYD");
-  Line(out, "Database Last Updated " + artists::FormatDate(lastUpdate));
-  Line(out, "Report Generated " + artists::FormatDate(today));
+  Line(out, "Database Last Updated " + platform::FormatDate(lastUpdate));
+  Line(out, "Report Generated " + platform::FormatDate(today));
   Line(out, "");
   return out;
 }
@@ -142,24 +140,6 @@ ReportOutcome WriteReportFile(const std::string& dosPath, catalog::ArtistRec* fi
   }
   outcome.error = out.Commit();
   return outcome;
-}
-
-void WriteCatalogReport(catalog::ArtistRec* firstArtist, const std::string& catalogFileName,
-                        const platform::DateTime& lastUpdate) {
-  const std::string baseName = ReportBaseName(catalogFileName);
-  const std::string fileName = baseName + ".VYR";
-  const std::string path = config::Config().databaseDir.str() + "\\" + fileName;
-
-  PassProgress progress;
-  progress.artistStarting = [&fileName](long done, long) {
-    ui::ShowStatus(PassStatus("Writing Report to ASCII File " + fileName + " ", done));
-  };
-  progress.artistDone = [](long done, long total) { ui::ShowProgress(done, total); };
-
-  ReportOutcome outcome =
-      WriteReportFile(path, firstArtist, baseName, lastUpdate, platform::Today(), progress);
-  if (outcome.error != 0)
-    ui::ShowError("Error Writing To File or Drive.", "Complete Report NOT Generated.");
 }
 
 }  // namespace reports

@@ -31,9 +31,4 @@ ReportOutcome WriteReportFile(const std::string& dosPath, catalog::ArtistRec* fi
                               const std::string& baseName, const platform::DateTime& lastUpdate,
                               const platform::DateTime& today, const PassProgress& progress = {});
 
-// The menu command: names the file after the catalog, writes it with the
-// status texts and the progress, and tells a failure in the error box.
-void WriteCatalogReport(catalog::ArtistRec* firstArtist, const std::string& catalogFileName,
-                        const platform::DateTime& lastUpdate);
-
 }  // namespace reports

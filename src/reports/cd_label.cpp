@@ -5,8 +5,6 @@
 #include "config/program_config.h"
 #include "mixtape/mix_tape.h"
 #include "platform/dos_file.h"
-#include "ui/file_prompt.h"
-#include "ui/message_box.h"
 
 namespace reports {
 
@@ -50,7 +48,7 @@ std::string CdLabelText(const catalog::ArtistRec& artist, const catalog::Release
 
   // Set fields first, then empty lines: always four lines.
   const auto& fields = config::Config().releaseFields;
-  const std::pair<const ui::ScreenField*, std::string> userFields[] = {
+  const std::pair<const platform::ScreenField*, std::string> userFields[] = {
       {&fields[3], release.producer.str()},
       {&fields[5], release.company.str()},
       {&fields[6], release.catalogNumber.str()},
@@ -105,30 +103,6 @@ int WriteCdLabelFile(const std::string& dosPath, const std::string& bytes) {
     return err;
   }
   return out.Commit();
-}
-
-void WriteCdLabel(const catalog::ArtistRec* artist, const catalog::ReleaseRec* release,
-                  const std::string& dateText) {
-  if (!artist || !release) {
-    ui::ShowError("The release to print a label for", "has not been defined.");
-    return;
-  }
-  // The paging layer brings the artist's releases in for the label, and sends
-  // them out again whatever becomes of the file.
-  auto* visited = const_cast<catalog::ArtistRec*>(artist);
-  bool pagedIn = catalog::BeginVisit(visited);
-
-  bool withTimes = ui::AskYesNo("Print track times?");
-  const std::string dir = config::Config().cdLabelDir.str();
-  std::string name = " ";
-  ui::AskFileName(dir, "Enter filename to print CD label to.", "Print CD Label to File", ".VYL",
-                  "Printing CD Label...", name);
-  const std::string path = dir + "\\" + CdLabelBaseName(name) + ".VYL";
-  ui::ShowStatus("Printing CD Label...");
-  if (WriteCdLabelFile(path, CdLabelText(*artist, *release, withTimes, dateText)) != 0)
-    ui::ShowError("Error Writing to file!", "CD Label NOT written.");
-
-  catalog::EndVisit(visited, pagedIn);
 }
 
 }  // namespace reports

@@ -25,8 +25,4 @@ std::string CdLabelBaseName(const std::string& typed);
 // no part of a label is left behind and an older file stays as it was.
 int WriteCdLabelFile(const std::string& dosPath, const std::string& bytes);
 
-// Asks its two questions and writes the label file.
-void WriteCdLabel(const catalog::ArtistRec* artist, const catalog::ReleaseRec* release,
-                  const std::string& dateText);
-
 }  // namespace reports

@@ -1,4 +1,5 @@
-// The statistics window: totals, media and style breakdowns, averages.
+// The figures of the statistics window: totals, media and style breakdowns,
+// averages, counted in one headless pass.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -29,6 +30,10 @@ struct CatalogStatistics {
   std::array<int64_t, config::kMaxStyles> styleCounts{};  // by the artist's style
 };
 
+// The breakdown rows the window shows: the configured media and styles.
+int MediaRows();
+int StyleRows();
+
 // The pass itself, headless: every artist visited in list order.
 CatalogStatistics ComputeStatistics(catalog::ArtistRec* firstArtist,
                                     const PassProgress& progress = {});
@@ -47,12 +52,5 @@ std::vector<PlacedText> StatisticsFigures(const CatalogStatistics& stats);
 // An average time in minutes as "mmm:ss": whole minutes in 3 columns, the
 // rest in rounded seconds with a leading 0; 60 seconds carry into a minute.
 std::string AverageTimeText(double minutes);
-
-// Opens the window and writes all fixed texts.
-void DrawStatisticsWindow();
-
-// Draws the window, runs the pass over the catalog, shows the figures, waits
-// for a key and restores the screen.
-void ShowStatistics(catalog::ArtistRec* firstArtist);
 
 }  // namespace reports

@@ -1,6 +1,5 @@
 #include "search/search_result.h"
 
-#include "app/app_state.h"
 #include "catalog/records.h"
 #include "platform/machine.h"
 
@@ -48,7 +47,5 @@ void FreeSearchResults(SearchResult*& first) {
     first = next;
   }
 }
-
-void ClearSearchResults(AppState& s) { FreeSearchResults(s.searchResults); }
 
 }  // namespace search

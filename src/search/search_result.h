@@ -4,7 +4,6 @@
 
 #include "platform/heap.h"
 
-struct AppState;
 
 namespace catalog {
 struct ArtistRec;
@@ -42,8 +41,5 @@ SearchResult* ResultAt(SearchResult* first, int n);
 int ResultPosition(const SearchResult* first, const SearchResult* hit);
 // Releases every hit with its copies; the list becomes empty.
 void FreeSearchResults(SearchResult*& first);
-// The hits of AppState freed: called wherever the records they point at can
-// go or move (Open, New, a sort, deleting an artist, release or song).
-void ClearSearchResults(AppState& s);
 
 }  // namespace search

@@ -2,11 +2,28 @@
 
 #include <utility>
 
-#include "config/program_config.h"
 #include "platform/machine.h"
 #include "ui/window_kit.h"
 
 namespace ui {
+
+namespace {
+
+FieldColorSource& Source() {
+  static FieldColorSource source;
+  return source;
+}
+
+// The program's colours once they are handed in; before that (and in tests of
+// the kit alone) the colours a new configuration starts with.
+FieldColors Colors() {
+  if (Source()) return Source()();
+  return {ColorAttr(14, 1), ColorAttr(12, 1), ColorAttr(1, 3), ColorAttr(15, 3)};
+}
+
+}  // namespace
+
+void SetFieldColorSource(FieldColorSource source) { Source() = std::move(source); }
 
 namespace {
 
@@ -89,24 +106,24 @@ void WriteFieldText(const FieldTable& table, int n, const std::string& text, int
 
 void DrawFieldLabel(const FieldTable& table, int n) {
   if (const ScreenField* f = FieldAt(table, n))
-    WriteAt(f->labelRow, f->labelColumn, f->label, config::RoleAttr(config::kNormalTextColor));
+    WriteAt(f->labelRow, f->labelColumn, f->label, Colors().label);
 }
 
 void DrawActiveFieldLabel(const FieldTable& table, int n) {
   if (const ScreenField* f = FieldAt(table, n))
-    WriteAt(f->labelRow, f->labelColumn, f->label, config::RoleAttr(config::kActiveFieldColor));
+    WriteAt(f->labelRow, f->labelColumn, f->label, Colors().activeLabel);
 }
 
 void WriteFieldValue(const FieldTable& table, int n, int rowOffset, const std::string& text) {
   if (const ScreenField* f = FieldAt(table, n))
-    WriteAt(f->row + rowOffset, f->column, text, config::RoleAttr(config::kNormalFieldColor));
+    WriteAt(f->row + rowOffset, f->column, text, Colors().value);
 }
 
 void WriteFieldValueHighlighted(const FieldTable& table, int n, int rowOffset,
                                 const std::string& text) {
   if (const ScreenField* f = FieldAt(table, n))
     WriteAt(f->row + rowOffset, f->column, text,
-            config::RoleAttr(config::kHighlightedFieldColor));
+            Colors().highlighted);
 }
 
 }  // namespace ui

@@ -2,25 +2,29 @@
 // builds its table once at start-up from constant entries.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/fixed_string.h"
+#include "platform/screen_field.h"
 
 namespace ui {
 
-struct ScreenField {
-  int16_t column = 0;  // screen column of the field's first cell
-  int16_t row = 0;     // screen row (first data row for list windows)
-  int16_t width = 0;
-  FixedString<255> label;
-  int16_t labelRow = 0;
-  int16_t labelColumn = 0;
-};
+using platform::ScreenField;
+using platform::kScreenFieldSize;
 
-// Size of one entry in its DOS layout (three integers, a string 255, two
-// integers, a link), counted against the heap.
-constexpr int64_t kScreenFieldSize = 2 * 3 + 256 + 2 * 2 + 4;
+// The attributes fields are drawn in: labels, the active label, values and the
+// highlighted value. The kit reads no configuration; the program hands it a
+// source that gives the configured colours at the time of drawing.
+struct FieldColors {
+  uint8_t label;
+  uint8_t activeLabel;
+  uint8_t value;
+  uint8_t highlighted;
+};
+using FieldColorSource = std::function<FieldColors()>;
+void SetFieldColorSource(FieldColorSource source);
 
 // The entries of one window, numbered from 1. The table owns its entries.
 class FieldTable {

@@ -127,13 +127,6 @@ std::string EditLine(int column, int row, int maxLength, const std::string& init
   return text;
 }
 
-std::string UpperCase(const std::string& text) {
-  std::string out = text;
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 bool IsPrintable(int key) { return key >= 32 && key <= 126; }
 
 bool IsTypedChar(int key) { return IsPrintable(key) || (key >= 128 && key <= 255); }

@@ -2,14 +2,15 @@
 #pragma once
 #include <string>
 
+#include "platform/text.h"
+
 namespace ui {
 
 // Edits a text at (column, row) of the current text region; Enter is the only
 // way out. Returns the edited text.
 std::string EditLine(int column, int row, int maxLength, const std::string& initial,
                      int startPosition, bool insertMode, int foreground, int background);
-// a-z to A-Z, every other character unchanged.
-std::string UpperCase(const std::string& text);
+using platform::UpperCase;
 // Codes 32 to 126.
 bool IsPrintable(int key);
 // A character typed into a text: the printable ones and the letters and signs

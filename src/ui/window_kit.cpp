@@ -42,11 +42,17 @@ struct SavedWindow {
   int belowTop, belowLeft, belowBottom, belowRight;
   uint8_t belowAttr;
   int belowCursorRow, belowCursorCol;
+  uint32_t id;  // never reused, so a handle to a closed window never names another
 };
 
 std::vector<SavedWindow>& Stack() {
   static std::vector<SavedWindow> stack;
   return stack;
+}
+
+uint32_t NextWindowId() {
+  static uint32_t last = 0;
+  return ++last;
 }
 
 void NoticeAtCursor(const char* text) { platform::screen().Write(text); }
@@ -118,15 +124,6 @@ void GrowEffect(int top, int left, int height, int width, uint8_t textAttr, uint
 
 }  // namespace
 
-uint8_t ColorAttr(int foreground, int background) {
-  int blink = 0;
-  if (foreground >= 16) {
-    foreground -= 16;
-    blink = 0x80;
-  }
-  return static_cast<uint8_t>(((background & 0x07) << 4 | (foreground & 0x0F)) | blink);
-}
-
 void InitWindows() {
   Stack().clear();
   auto& scr = platform::screen();
@@ -136,18 +133,18 @@ void InitWindows() {
 }
 
 void DrawFrame(int top, int left, int height, int width, uint8_t textAttr, uint8_t frameAttr,
-               int frameStyle, int shadow, int grow) {
-  if (grow == 1) GrowEffect(top, left, height, width, textAttr, frameAttr, frameStyle);
+               int frameStyle, int shadow, bool grow) {
+  if (grow) GrowEffect(top, left, height, width, textAttr, frameAttr, frameStyle);
   DrawBox(top, left, height, width, textAttr, frameAttr, frameStyle);
   DrawShadow(top, left, height, width, shadow);
 }
 
-void OpenWindow(int top, int left, int height, int width, uint8_t textAttr, uint8_t frameAttr,
-                int frameStyle, int shadow, int grow) {
+bool OpenWindow(int top, int left, int height, int width, uint8_t textAttr, uint8_t frameAttr,
+                int frameStyle, int shadow, bool grow) {
   auto& stack = Stack();
   if (static_cast<int>(stack.size()) >= kMaxWindows) {
     NoticeAtCursor("Maximum Window Error!");
-    return;
+    return false;
   }
   auto& scr = platform::screen();
   SavedWindow w{};
@@ -164,7 +161,7 @@ void OpenWindow(int top, int left, int height, int width, uint8_t textAttr, uint
   w.heapBytes = static_cast<int64_t>(w.saveRows) * w.saveCols * 2;
   if (!platform::heap().Take(w.heapBytes)) {
     NoticeAtCursor("No memory available!");
-    return;
+    return false;
   }
   w.cells.reserve(static_cast<size_t>(w.saveRows) * w.saveCols);
   for (int r = 0; r < w.saveRows; ++r)
@@ -176,11 +173,13 @@ void OpenWindow(int top, int left, int height, int width, uint8_t textAttr, uint
   w.belowAttr = scr.TextAttr();
   w.belowCursorRow = scr.CursorRow();
   w.belowCursorCol = scr.CursorCol();
+  w.id = NextWindowId();
   stack.push_back(std::move(w));
 
   DrawFrame(top, left, height, width, textAttr, frameAttr, frameStyle, shadow, grow);
   scr.SetRegion(top + 1, left + 1, top + height - 2, left + width - 2);
   scr.SetTextAttr(textAttr);
+  return true;
 }
 
 void CloseWindow() {
@@ -248,5 +247,28 @@ void SetAreaAttr(int row, int col, int rows, int cols, uint8_t attr) {
 }
 
 int WindowCount() { return static_cast<int>(Stack().size()); }
+
+bool WindowHandle::Open(int top, int left, int height, int width, uint8_t textAttr,
+                        uint8_t frameAttr, int frameStyle, int shadow, bool grow) {
+  if (!OpenWindow(top, left, height, width, textAttr, frameAttr, frameStyle, shadow, grow)) {
+    id_ = 0;
+    return false;
+  }
+  id_ = Stack().back().id;
+  return true;
+}
+
+bool WindowHandle::IsOpen() const {
+  for (const SavedWindow& w : Stack())
+    if (id_ != 0 && w.id == id_) return true;
+  return false;
+}
+
+bool WindowHandle::IsTop() const { return id_ != 0 && !Stack().empty() && Stack().back().id == id_; }
+
+void WindowHandle::Close() {
+  if (IsTop()) CloseWindow();
+  id_ = 0;
+}
 
 }  // namespace ui

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/screen.h"
+
 namespace ui {
 
 constexpr int kMaxWindows = 30;
@@ -30,22 +32,23 @@ enum Shadow : int {
   kShadowLowerRightDim = 4,
 };
 
-// background x 16 + foreground; a foreground of 16-31 blinks colour 0-15.
-uint8_t ColorAttr(int foreground, int background);
+using platform::ColorAttr;
 
 // Empty stack, whole screen blank in attribute 7.
 void InitWindows();
 
 // Saves the covered cells (shadow included), draws frame and shadow, blanks the
 // interior, which becomes the text region (text attr, cursor at its first cell).
-void OpenWindow(int top, int left, int height, int width, uint8_t textAttr, uint8_t frameAttr,
-                int frameStyle, int shadow, int grow);
+// grow: the frame grows from its centre first. False when the stack is full or
+// there is no memory to save the cells: then only the notice is shown.
+bool OpenWindow(int top, int left, int height, int width, uint8_t textAttr, uint8_t frameAttr,
+                int frameStyle, int shadow, bool grow);
 // Restores the cells under the top window exactly; the one below becomes the
 // text region again with its attribute and cursor.
 void CloseWindow();
 // The same box as OpenWindow, but nothing is saved or opened.
 void DrawFrame(int top, int left, int height, int width, uint8_t textAttr, uint8_t frameAttr,
-               int frameStyle, int shadow, int grow);
+               int frameStyle, int shadow, bool grow);
 
 // At (top + row, left + col) of the top window in its text attribute; column 0
 // is the frame.
@@ -60,5 +63,21 @@ void SetAreaAttr(int row, int col, int rows, int cols, uint8_t attr);
 
 // Number of open windows (the whole screen, entry 0, not counted).
 int WindowCount();
+
+// A window as the code that opened it holds it: whether it opened, whether it
+// is still open (a command may have closed it), and its closing. Closing it
+// twice, or after another closed it, does nothing.
+class WindowHandle {
+ public:
+  bool Open(int top, int left, int height, int width, uint8_t textAttr, uint8_t frameAttr,
+            int frameStyle, int shadow, bool grow);
+  bool IsOpen() const;
+  bool IsTop() const;
+  // Closes it when it is the top window; forgets it either way.
+  void Close();
+
+ private:
+  uint32_t id_ = 0;
+};
 
 }  // namespace ui

@@ -2,7 +2,7 @@
 // any letter does; a refused character does nothing there.
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/main_loop.h"
 #include "app/startup.h"
 #include "catalog/records.h"

@@ -2,7 +2,8 @@
 // headless machine.
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
+#include "commands/config_commands.h"
+#include "state/app_state.h"
 #include "app/command_line.h"
 #include "app/main_loop.h"
 #include "app/menu_dispatcher.h"

@@ -11,8 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_state.h"
-#include "artists/artist_window.h"
+#include "platform/clock.h"
+#include "state/app_state.h"
+#include "windows/artist_window.h"
 #include "catalog/records.h"
 #include "config/program_config.h"
 #include "platform/dos_file.h"
@@ -260,7 +261,7 @@ TEST_F(CatalogFileTest, SuccessfulSaveSetsTodayClearsTheMarkerAndShowsProgress) 
   EXPECT_EQ(s_.catalogFileName, "KEEP");  // the name typed for a save is not kept
   platform::DateTime expected{1995, 12, 21, 5, 6, 7};  // today's date, the time as it was
   EXPECT_EQ(s_.lastUpdate, expected);
-  std::string date = artists::FormatDate(s_.lastUpdate);
+  std::string date = platform::FormatDate(s_.lastUpdate);
   EXPECT_EQ(TextAt(4, 53, static_cast<int>(date.size())), date);
   EXPECT_FALSE(MarkerOn());
   std::string progress = ui::ProgressText(3, 3);

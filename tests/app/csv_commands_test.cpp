@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "commands/config_commands.h"
 #include "config/config_file.h"
 #include "config/program_config.h"
 #include "support/screen_test.h"

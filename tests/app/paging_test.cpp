@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/main_loop.h"
 #include "app/menu_dispatcher.h"
 #include "app/startup.h"
-#include "artists/artist_editing.h"
+#include "windows/artist_editing.h"
 #include "catalog/records.h"
 #include "catalog/swap_file.h"
 #include "support/screen_test.h"

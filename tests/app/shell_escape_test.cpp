@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/main_loop.h"
 #include "app/startup.h"
-#include "artists/artist_window.h"
+#include "windows/artist_window.h"
 #include "catalog/records.h"
 #include "support/screen_test.h"
 #include "ui/message_box.h"

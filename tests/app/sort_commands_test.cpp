@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/menu_dispatcher.h"
-#include "artists/artist_window.h"
+#include "windows/artist_window.h"
 #include "app/catalog_commands.h"
 #include "catalog/records.h"
 #include "catalog/sort.h"
 #include "config/program_config.h"
-#include "releases/release_fields.h"
-#include "releases/release_window.h"
+#include "windows/release_fields.h"
+#include "windows/release_window.h"
 #include "search/search_result.h"
 #include "app/startup.h"
 #include "support/screen_test.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/catalog_commands.h"
+#include "state/app_state.h"
 #include "config/program_config.h"
 #include "platform/machine.h"
 #include "support/screen_test.h"
@@ -25,7 +25,7 @@ class RecordsTest : public vytest::ScreenTest {
     config::ComputeColorAttrs();
     ui::InitWindows();
     // The program shows the memory box; AppState installs it.
-    app::InstallCatalogReports();
+    InstallStateReports();
   }
 
   // Holds all but `bytes` of the free heap until the test ends.

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_state.h"
-#include "artists/artist_window.h"
+#include "state/app_state.h"
+#include "windows/artist_window.h"
 #include "app/catalog_commands.h"
 #include "catalog/records.h"
 #include "catalog/sort.h"

@@ -1,3 +1,4 @@
+#include "commands/config_commands.h"
 #include "config/config_file.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/screen_field.h"
 #include "support/screen_test.h"
 #include "ui/window_kit.h"
 
@@ -84,11 +85,11 @@ TEST_F(ProgramConfigTest, ReleaseFieldsAreTheReleaseWindowEntries) {
       {"Writer:", 10, 25, 10, 35, 35},     {"Length", 10, 72, 11, 72, 2},
       {"Length", 10, 72, 11, 75, 2},
   };
-  using Table = std::array<ui::ScreenField, config::kReleaseFieldEntries>;
+  using Table = std::array<platform::ScreenField, config::kReleaseFieldEntries>;
   const Table& configured = Config().releaseFields;
   for (const Table* table : {&config::BuiltInReleaseFields(), &configured}) {
     for (int i = 0; i < config::kReleaseFieldEntries; ++i) {
-      const ui::ScreenField& f = (*table)[i];
+      const platform::ScreenField& f = (*table)[i];
       const FieldCase& e = expected[i];
       SCOPED_TRACE("entry " + std::to_string(i + 1));
       EXPECT_EQ(f.label, e.label);

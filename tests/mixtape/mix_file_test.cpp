@@ -1,5 +1,6 @@
 // The mix tape file: the grammar byte for byte, damaged files, and the load
 // and save commands with their prompts and messages.
+#include "commands/mix_tape_commands.h"
 #include "mixtape/mix_file.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "config/program_config.h"
 #include "mixtape/mix_tape.h"
 #include "mixtape/mix_test_util.h"

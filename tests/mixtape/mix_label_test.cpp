@@ -1,5 +1,6 @@
 // The mix tape label: its lines byte for byte, the panels of long sides, and
 // the command with its questions and messages.
+#include "commands/mix_tape_commands.h"
 #include "mixtape/mix_label.h"
 
 #include <gtest/gtest.h>

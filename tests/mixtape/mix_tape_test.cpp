@@ -1,4 +1,5 @@
 // The tape's lists, its time arithmetic and the rules for adding songs.
+#include "commands/mix_tape_commands.h"
 #include "mixtape/mix_tape.h"
 
 #include <gtest/gtest.h>

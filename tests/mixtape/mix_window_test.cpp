@@ -1,15 +1,15 @@
 // The mix tape window on the headless machine: its layout, the moves of the
 // selection, flipping sides, edits, deletions, moving songs and the new-tape
 // dialog.
-#include "mixtape/mix_window.h"
+#include "windows/mix_window.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "config/program_config.h"
-#include "mixtape/mix_fields.h"
+#include "windows/mix_fields.h"
 #include "mixtape/mix_tape.h"
 #include "mixtape/mix_test_util.h"
 #include "platform/machine.h"

@@ -1,3 +1,4 @@
+#include "commands/report_commands.h"
 #include "reports/catalog_report.h"
 
 #include <gtest/gtest.h>

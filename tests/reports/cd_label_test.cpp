@@ -1,3 +1,4 @@
+#include "commands/report_commands.h"
 #include "reports/cd_label.h"
 
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/menu_dispatcher.h"
-#include "artists/artist_window.h"
+#include "windows/artist_window.h"
 #include "platform/keyboard.h"
 #include "reports/catalog_builder.h"
 #include "reports/reports_fixture.h"

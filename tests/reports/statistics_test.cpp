@@ -1,3 +1,4 @@
+#include "commands/report_commands.h"
 #include "reports/statistics.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "reports/catalog_builder.h"
 #include "reports/reports_fixture.h"
 #include "ui/window_kit.h"
+#include "windows/statistics_window.h"
 
 namespace {
 

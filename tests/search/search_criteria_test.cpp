@@ -7,8 +7,8 @@
 
 #include "catalog/records.h"
 #include "platform/keyboard.h"
-#include "search/search_fields.h"
-#include "search/search_mode.h"
+#include "windows/search_fields.h"
+#include "windows/search_mode.h"
 #include "search/search_result.h"
 #include "search_fixture.h"
 #include "ui/status_line.h"

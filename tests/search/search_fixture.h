@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "artists/artist_window.h"
+#include "state/app_state.h"
+#include "windows/artist_window.h"
 #include "catalog/records.h"
 #include "config/program_config.h"
 #include "mixtape/mix_tape.h"
 #include "platform/machine.h"
-#include "search/search_fields.h"
-#include "search/search_mode.h"
+#include "windows/search_fields.h"
+#include "windows/search_mode.h"
 #include "search/search_result.h"
 #include "support/screen_test.h"
 #include "ui/window_kit.h"

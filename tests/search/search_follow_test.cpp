@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/menu_dispatcher.h"
-#include "artists/artist_editing.h"
+#include "windows/artist_editing.h"
 #include "catalog/records.h"
 #include "platform/keyboard.h"
 #include "search/search_match.h"
-#include "search/search_mode.h"
+#include "windows/search_mode.h"
 #include "search/search_result.h"
 #include "search_fixture.h"
 #include "ui/menu.h"

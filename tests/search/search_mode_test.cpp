@@ -1,4 +1,4 @@
-#include "search/search_mode.h"
+#include "windows/search_mode.h"
 
 #include <gtest/gtest.h>
 

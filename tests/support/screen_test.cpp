@@ -4,7 +4,11 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "app/menu_dispatcher.h"
+
 namespace vytest {
+
+ScreenTest::ScreenTest() { app::InstallMenuDispatcher(); }
 
 std::string ScreenTest::TextAt(int row, int col, int len) const {
   return platform::machine().screen().TextAt(row, col, len);

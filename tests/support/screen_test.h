@@ -23,6 +23,10 @@ namespace vytest {
 // clock (December 21, 1995).
 class ScreenTest : public ::testing::Test {
  protected:
+  // The windows reach the menu through the program's dispatcher, as after
+  // start-up.
+  ScreenTest();
+
   platform::HeadlessMachine machine_;
 
   platform::ScriptedKeyboard& keys() { return machine_.keys(); }

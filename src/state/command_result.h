@@ -1,0 +1,14 @@
+// What a menu command did, as the window that called it needs to know: the
+// key loop acts on it in one place instead of working out afterwards what
+// happened under it.
+#pragma once
+
+enum class CommandResult {
+  kNothingChanged,   // the window carries on (it may have been drawn over)
+  kCatalogReplaced,  // Open or New: every record the window showed is gone
+  kCloseWindow,      // the calling window must close (the command closed it or needs it gone)
+  kQuit,             // the program ends
+};
+
+// The stronger of two results, for a window that ran several commands.
+inline CommandResult Stronger(CommandResult a, CommandResult b) { return a > b ? a : b; }

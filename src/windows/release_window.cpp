@@ -1,0 +1,572 @@
+#include "windows/release_window.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "commands/mix_tape_commands.h"
+#include "commands/report_commands.h"
+#include "platform/clock.h"
+#include "state/app_state.h"
+#include "windows/artist_window.h"
+#include "config/program_config.h"
+#include "mixtape/mix_tape.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "windows/release_editing.h"
+#include "windows/release_fields.h"
+#include "windows/song_editing.h"
+#include "windows/window_menu.h"
+#include "reports/cd_label.h"
+#include "ui/field_table.h"
+#include "ui/help_viewer.h"
+#include "ui/line_editor.h"
+#include "ui/message_box.h"
+#include "ui/status_line.h"
+#include "ui/window_kit.h"
+
+namespace releases {
+
+using catalog::ArtistRec;
+using catalog::ReleaseRec;
+using catalog::SongRec;
+
+namespace {
+
+// Window geometry.
+constexpr int kTop = 3;
+constexpr int kLeft = 2;
+constexpr int kHeight = 20;
+constexpr int kWidth = 78;
+constexpr int kFirstSongRow = 11;
+constexpr int kMarkColumn = 78;
+constexpr int kUpMarkRow = 11;
+constexpr int kDownMarkRow = 20;
+constexpr int kTotalRow = 21;
+constexpr int kTotalColumn = 71;
+constexpr int kTotalCells = 8;  // up to the frame: a total of four digits still fits
+constexpr int kArtistColumn = 11;
+constexpr int kArtistCells = 35;
+constexpr int kStyleColumn = 67;
+constexpr int kStyleCells = 11;
+
+uint8_t Attr(int role) { return config::RoleAttr(role); }
+
+std::string Format(const char* format, long value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, format, value);
+  return buf;
+}
+
+std::string FieldText(const ReleaseRec* release, const SongRec* song, int field) {
+  if (field >= 1 && field <= 8) {
+    if (!release) return "";
+    switch (field) {
+      case 1: return Format("%4ld", release->year);
+      case 2: return release->title.str();
+      case 3: return config::MediaName(release->mediaIndex);
+      case 4: return release->producer.str();
+      case 5: return catalog::TypeText(release->typeIndex);
+      case 6: return release->company.str();
+      case 7: return release->catalogNumber.str();
+      default: return catalog::QualityText(release->qualityIndex);
+    }
+  }
+  if (!song) return "";
+  switch (SongColumn(field)) {
+    case 1: return song->track.str();
+    case 2: return song->title.str();
+    case 3: return song->writer.str();
+    case 4: return Format("%2ld", song->minutes);
+    case 5: return Format("%02ld", song->seconds);
+    default: return "";
+  }
+}
+
+bool IsSecondsCell(int field) { return SongColumn(field) == 5; }
+bool IsTrackCell(int field) { return SongColumn(field) == 1; }
+
+// The current field: its label active, its value highlighted, the cursor on it.
+void ShowCurrentField(const AppState& s) {
+  ui::DrawActiveFieldLabel(s.releaseForm, s.releaseField);
+  ShowReleaseField(s.currentRelease, s.currentSong, s.releaseField, kHighlighted, s.releaseForm);
+}
+
+// The writer line shows the current song's writer.
+void ShowCurrentWriter(const AppState& s) {
+  ShowReleaseField(s.currentRelease, s.currentSong, kWriterLineField, kNormal, s.releaseForm);
+}
+
+// The list, its marks and the writer line as they stand after a change of the
+// list, then the current field.
+void ShowListState(const AppState& s, int firstShown) {
+  ShowSongList(s.currentRelease, firstShown, s.releaseForm);
+  ShowScrollMarks(s.currentRelease, firstShown);
+  ShowCurrentWriter(s);
+}
+
+// The whole window redrawn from the state, after a command that may have
+// drawn over it or moved the current release (a sort, the shell).
+void RedrawWindow(const AppState& s, int firstShown) {
+  DrawReleaseLabels(s.releaseForm);
+  ShowRelease(s.currentArtist, s.currentRelease, s.releaseForm);
+  ShowListState(s, firstShown);
+  ShowCurrentField(s);
+}
+
+// Back from a menu command that left the window open: the command may have
+// drawn over it or, as a sort does, put another release first. A song cell
+// stays current only while its row still shows the current song; otherwise
+// the window starts again on Year with the list from its first song.
+void ShowAfterCommand(AppState& s, int& firstShown) {
+  s.windowMode = kReleaseWindowMode;
+  if (!catalog::HoldsRelease(s.currentArtist, s.currentRelease)) {
+    s.currentRelease = s.currentArtist->firstRelease;
+    s.releaseField = kYearField;
+  }
+  bool onSong = s.releaseField > kQualityField && s.releaseField <= kLastField &&
+                SongAt(s.currentRelease, firstShown + SongRow(s.releaseField) - 1) == s.currentSong;
+  if (!onSong) {
+    s.releaseField = kYearField;
+    firstShown = 1;
+    s.currentSong = s.currentRelease->firstSong;
+  }
+  RedrawWindow(s, firstShown);
+}
+
+// The records a delete is about to free, by address only: once they are gone
+// the search hits that named them must forget them.
+using Addresses = std::vector<std::uintptr_t>;
+
+std::uintptr_t AddressOf(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
+
+bool Named(const Addresses& gone, const void* p) {
+  return p && std::find(gone.begin(), gone.end(), AddressOf(p)) != gone.end();
+}
+
+void ForgetHits(AppState& s, const Addresses& releases, const Addresses& songs) {
+  for (search::SearchResult* hit = s.searchResults; hit; hit = hit->next) {
+    if (Named(releases, hit->release)) {
+      hit->release = nullptr;
+      hit->song = nullptr;
+    }
+    if (Named(songs, hit->song)) hit->song = nullptr;
+  }
+}
+
+void DeleteCurrentRelease(AppState& s, int& firstShown) {
+  if (!ui::AskYesNo("Delete Release?")) return;
+  Addresses release{AddressOf(s.currentRelease)}, songs;
+  for (const SongRec* g = s.currentRelease ? s.currentRelease->firstSong : nullptr; g; g = g->next)
+    songs.push_back(AddressOf(g));
+  if (DeleteRelease(s, firstShown)) ForgetHits(s, release, songs);
+  ui::ShowCatalogModified(true);
+}
+
+void DeleteCurrentSong(AppState& s, int& firstShown) {
+  Addresses song{AddressOf(s.currentSong)};
+  if (DeleteSong(s, firstShown)) ForgetHits(s, {}, song);
+}
+
+// Alt-T, Alt-1, Alt-2: the release or the song to the mix tape, and the box
+// with the time left on both sides.
+void AddToMixTape(AppState& s, int sideChoice) {
+  static const char* const kReleaseAdded[3] = {"Release Added to Mix Tape.",
+                                               "Release Added to Mix Tape, Side 1.",
+                                               "Release Added to Mix Tape, Side 2."};
+  static const char* const kSongAdded[3] = {"Song Added to Mix Tape.",
+                                            "Song Added to Mix Tape, Side 1.",
+                                            "Song Added to Mix Tape, Side 2."};
+  if (!s.mixTape) return;
+  const char* message;
+  if (s.releaseField <= kQualityField) {
+    mixtape::AddReleaseToMix(*s.mixTape, s.currentArtist, s.currentRelease, sideChoice);
+    message = kReleaseAdded[sideChoice];
+  } else {
+    bool added = mixtape::AddSongToMix(*s.mixTape, s.currentArtist, s.currentRelease,
+                                       s.currentSong, sideChoice);
+    ui::ShowMixModified(true);
+    if (!added) return;
+    message = kSongAdded[sideChoice];
+  }
+  mixtape::PlayTime side1, side2;
+  mixtape::RemainingPerSide(*s.mixTape, side1, side2);
+  ui::ShowInfo(message,
+               "Side 1 Time Remaining: " + mixtape::FormatPlayTime(side1.minutes, side1.seconds),
+               "Side 2 Time Remaining: " + mixtape::FormatPlayTime(side2.minutes, side2.seconds));
+}
+
+bool Editable(int field) {
+  return field != kMediaField && field != kTypeField && field != kQualityField;
+}
+
+// Step 7 of opening from the search: the found song's Track cell current.
+void GoToFoundSong(AppState& s, int& firstShown, SongRec* found) {
+  ShowReleaseField(s.currentRelease, s.currentSong, kYearField, kNormal, s.releaseForm);
+  ui::DrawFieldLabel(s.releaseForm, kYearField);
+  s.releaseField = SongField(1, 1);
+  ShowCurrentField(s);
+  int moves = 5 * (SongPosition(s.currentRelease->firstSong, found) - 1);
+  for (int i = 0; i < moves; ++i) MoveFieldDown(s, firstShown);
+}
+
+}  // namespace
+
+int SongColumn(int field) {
+  if (field < 9 || field > kLastField) return 0;
+  return (field - 9) % 5 + 1;
+}
+
+int SongRow(int field) {
+  if (field < 9 || field > kLastField) return 0;
+  return (field - 9) / 5 + 1;
+}
+
+int SongPosition(const SongRec* firstSong, const SongRec* song) {
+  int position = 1;
+  for (const SongRec* g = firstSong; g; g = g->next, ++position)
+    if (g == song) return position;
+  return 1;
+}
+
+SongRec* LastSong(SongRec* firstSong) {
+  SongRec* g = firstSong;
+  while (g && g->next) g = g->next;
+  return g;
+}
+
+SongRec* PreviousSong(SongRec* firstSong, SongRec* song) {
+  SongRec* g = firstSong;
+  if (!g || g == song) return g;
+  while (g->next && g->next != song) g = g->next;
+  return g;
+}
+
+SongRec* SongAt(const ReleaseRec* release, int position) {
+  if (!release || position < 1) return nullptr;
+  SongRec* g = release->firstSong;
+  for (int i = 1; i < position && g; ++i) g = g->next;
+  return g;
+}
+
+bool OpenReleaseWindow(const ui::FieldTable& releaseForm, ui::WindowHandle& window, bool grow) {
+  uint8_t frame = Attr(config::kReleaseWindowColor);
+  // A window the kit refused must not be drawn over the screen below.
+  if (!window.Open(kTop, kLeft, kHeight, kWidth, frame, frame, ui::kFrameDouble, ui::kNoShadow,
+                   grow))
+    return false;
+  DrawReleaseFrame(releaseForm);
+  return true;
+}
+
+void DrawReleaseFrame(const ui::FieldTable& releaseForm) {
+  uint8_t window = Attr(config::kReleaseWindowColor);
+
+  config::ColorPair wc = config::RoleColors(config::kReleaseWindowColor);
+  ui::DrawWindowDivider(kLeft, kTop, kWidth, wc.foreground, wc.background);      // row 5
+  ui::DrawWindowDivider(kLeft, kTop + 4, kWidth, wc.foreground, wc.background);  // row 9
+  for (int col : {47, 59}) {
+    ui::WriteAt(3, col, "\xD1", window);
+    ui::WriteAt(4, col, "\xB3", window);
+    ui::WriteAt(5, col, "\xC1", window);
+  }
+  uint8_t normalText = Attr(config::kNormalTextColor);
+  ui::WriteAt(4, 4, "Artist:", normalText);
+  ui::WriteAt(4, 61, "Style:", normalText);
+
+  DrawReleaseLabels(releaseForm);
+
+  ui::FillArea(kFirstSongRow, 7, kSongRows, 2, '-', window);
+  ui::FillArea(kFirstSongRow, 74, kSongRows, 1, ':', window);
+
+  uint8_t command = Attr(config::kCommandDisplayInformationColor);
+  uint8_t inactive = Attr(config::kInactiveFieldColor);
+  ui::WriteAt(21, 4, "\x18\x19", command);
+  ui::WriteAt(21, 7, "- Select Field", inactive);
+  ui::WriteAt(21, 23, "\x1B\x1A", command);
+  ui::WriteAt(21, 26, "- Toggle", inactive);
+  ui::WriteAt(21, 36, "Enter", command);
+  ui::WriteAt(21, 41, "-Edit", inactive);
+  ui::WriteAt(21, 48, "PgUp/PgDn", command);
+  ui::WriteAt(21, 57, "-Releases", inactive);
+}
+
+void DrawReleaseLabels(const ui::FieldTable& releaseForm) {
+  config::ColorPair normal = config::RoleColors(config::kNormalFieldColor);
+  for (int n = 1; n <= 13; ++n) {
+    const ui::ScreenField* f = ui::FieldAt(releaseForm, n);
+    if (!f) continue;
+    ui::DrawFieldLabel(releaseForm, n);
+    ui::ClearField(*f, 0, normal.foreground, normal.background);
+  }
+  uint8_t attr = Attr(config::kNormalFieldColor);
+  for (int column : {1, 2, 4, 5}) {
+    if (const ui::ScreenField* f = ui::FieldAt(releaseForm, SongField(1, column)))
+      ui::SetAreaAttr(f->row, f->column, kSongRows, f->width, attr);
+  }
+}
+
+void ShowRelease(const ArtistRec* artist, const ReleaseRec* release,
+                 const ui::FieldTable& releaseForm) {
+  uint8_t window = Attr(config::kReleaseWindowColor);
+  uint8_t entered = Attr(config::kEnteredFieldInformationColor);
+  ui::FillArea(4, kArtistColumn, 1, kArtistCells, ' ', window);
+  ui::FillArea(4, kStyleColumn, 1, kStyleCells, ' ', window);
+  if (artist) {
+    ui::WriteAt(4, kArtistColumn, artist->name.str().substr(0, kArtistCells), entered);
+    ui::WriteAt(4, kStyleColumn, config::StyleName(artist->styleIndex).substr(0, kStyleCells),
+                entered);
+  }
+  const SongRec* first = release ? release->firstSong : nullptr;
+  for (int n = 1; n <= 13; ++n) ShowReleaseField(release, first, n, kNormal, releaseForm);
+  ShowSongList(release, 1, releaseForm);
+  ShowScrollMarks(release, 1);
+  ShowReleaseTotal(release);
+}
+
+void ShowReleaseField(const ReleaseRec* release, const SongRec* song, int field, FieldLook look,
+                      const ui::FieldTable& releaseForm) {
+  const ui::ScreenField* f = ui::FieldAt(releaseForm, field);
+  if (!f) return;
+  // Cut to the cell: a value from a file never runs over the window's marks.
+  std::string text = FieldText(release, song, field).substr(0, static_cast<size_t>(
+                                                                    std::max<int>(f->width, 0)));
+  config::ColorPair normal = config::RoleColors(config::kNormalFieldColor);
+  ui::ClearField(*f, 0, normal.foreground, normal.background);
+  ui::WriteAt(f->row, f->column, text,
+              Attr(look == kHighlighted ? config::kHighlightedFieldColor
+                                        : config::kNormalFieldColor));
+  platform::screen().SetCursorAbsolute(f->row, f->column);
+}
+
+void ShowSongList(const ReleaseRec* release, int firstShown, const ui::FieldTable& releaseForm) {
+  const SongRec* song = SongAt(release, firstShown);
+  const SongRec* rowOne = song;
+  for (int row = 1; row <= kSongRows; ++row) {
+    for (int column : {1, 2, 4, 5})
+      ShowReleaseField(release, song, SongField(row, column), kNormal, releaseForm);
+    if (song) song = song->next;
+  }
+  ShowReleaseField(release, rowOne, kWriterLineField, kNormal, releaseForm);
+}
+
+void ShowScrollMarks(const ReleaseRec* release, int firstShown) {
+  int n = catalog::CountSongs(release);
+  uint8_t attr = Attr(config::kInactiveFieldColor);
+  ui::WriteAt(kUpMarkRow, kMarkColumn, firstShown > 1 ? "\x1E" : " ", attr);
+  ui::WriteAt(kDownMarkRow, kMarkColumn, firstShown + kSongRows - 1 < n ? "\x1F" : " ", attr);
+}
+
+void ShowReleaseTotal(const ReleaseRec* release) {
+  catalog::ReleaseTime t = catalog::ReleaseTotal(release);
+  std::string text = Format("%3ld", t.minutes) + ":" + Format("%02ld", t.seconds);
+  ui::FillArea(kTotalRow, kTotalColumn, 1, kTotalCells, ' ', Attr(config::kReleaseWindowColor));
+  ui::WriteAt(kTotalRow, kTotalColumn, text.substr(0, kTotalCells),
+              Attr(config::kEnteredFieldInformationColor));
+}
+
+void MoveFieldDown(AppState& s, int& firstShown) {
+  ReleaseRec* release = s.currentRelease;
+  if (!release) return;
+  const ui::FieldTable& form = s.releaseForm;
+  int e = s.releaseField;
+  SongRec* song = s.currentSong;
+  int n = catalog::CountSongs(release);
+  int p = SongPosition(release->firstSong, song);
+  int last = p > kSongRows ? kLastField : 5 * n + 8;
+
+  if (e == last && (!song || !song->next)) {
+    if (ui::AskYesNo("Add New Song (Y/N)?")) {
+      ShowReleaseField(release, song, e, kNormal, form);
+      ShowReleaseField(release, song, e - 2, kNormal, form);
+      int oldFirst = firstShown;
+      if (n >= kSongRows) {
+        // The new song is to take row 10.
+        firstShown = n - 8;
+        ShowSongList(release, firstShown, form);
+        s.releaseField = static_cast<int16_t>(e - 5);
+      }
+      if (SongRec* added = AddSong(release, s.releaseField, form)) {
+        s.currentSong = added;
+        ShowScrollMarks(release, firstShown);
+        return;  // its seconds cell is current, label active, value highlighted
+      }
+      // No memory: the list stands as it stood.
+      firstShown = oldFirst;
+      s.releaseField = static_cast<int16_t>(e);
+      ShowListState(s, firstShown);
+    } else {
+      ui::DrawFieldLabel(form, e);
+      ShowReleaseField(release, song, e, kNormal, form);
+      s.releaseField = kYearField;
+      s.currentSong = release->firstSong;
+      firstShown = 1;
+      ShowListState(s, firstShown);
+    }
+    ShowCurrentField(s);
+    return;
+  }
+
+  ui::DrawFieldLabel(form, e);
+  ShowReleaseField(release, song, e, kNormal, form);
+  if (IsSecondsCell(e)) {
+    SongRec* next = song ? song->next : nullptr;
+    if (next) {
+      s.currentSong = next;
+      if (SongRow(e) == kSongRows) {
+        // Row 10 was the last row shown: the list scrolls by one song.
+        e -= 5;
+        firstShown = SongPosition(release->firstSong, next) - (kSongRows - 1);
+        ShowListState(s, firstShown);
+      } else {
+        ShowCurrentWriter(s);
+        ShowScrollMarks(release, firstShown);
+      }
+    } else {
+      --e;  // no song below to move to: stay
+    }
+  }
+  s.releaseField = static_cast<int16_t>(e + 1);
+  ShowCurrentField(s);
+}
+
+void MoveFieldUp(AppState& s, int& firstShown) {
+  ReleaseRec* release = s.currentRelease;
+  if (!release) return;
+  const ui::FieldTable& form = s.releaseForm;
+  int c = s.releaseField;
+  SongRec* song = s.currentSong;
+  ui::DrawFieldLabel(form, c);
+  ShowReleaseField(release, song, c, kNormal, form);
+
+  if (c == kYearField) {
+    // The highlight wraps to the last cell of the list.
+    int n = catalog::CountSongs(release);
+    s.currentSong = LastSong(release->firstSong);
+    if (n <= kSongRows) {
+      s.releaseField = static_cast<int16_t>(n == 0 ? kQualityField : 5 * n + 8);
+    } else {
+      s.releaseField = kLastField;
+      firstShown = n - (kSongRows - 1);
+      ShowSongList(release, firstShown, form);
+    }
+    ShowCurrentWriter(s);
+    ShowScrollMarks(release, firstShown);
+    ShowCurrentField(s);
+    return;
+  }
+
+  if (IsTrackCell(c)) {
+    if (c == SongField(1, 1) && song && song != release->firstSong) {
+      // Row 1 of a scrolled list: the list scrolls back by one song.
+      s.currentSong = PreviousSong(release->firstSong, song);
+      firstShown = SongPosition(release->firstSong, song) - 1;
+      c = SongField(1, 5) + 1;
+      ShowListState(s, firstShown);
+    } else {
+      s.currentSong = PreviousSong(release->firstSong, song);
+      ShowCurrentWriter(s);
+    }
+  }
+  s.releaseField = static_cast<int16_t>(c - 1);
+  ShowCurrentField(s);
+}
+
+CommandResult RunReleaseWindow(AppState& s, bool fromSearch) {
+  const int16_t callerMode = fromSearch ? kSearchMode : kArtistWindowMode;
+  ArtistRec* artist = s.currentArtist;
+  SongRec* found = fromSearch ? s.currentSong : nullptr;
+  s.currentSong = nullptr;
+  if (!artist) {
+    s.currentRelease = nullptr;
+    s.windowMode = callerMode;
+    return CommandResult::kNothingChanged;
+  }
+  s.releaseField = kYearField;
+  int firstShown = 1;
+  s.windowMode = kReleaseWindowMode;
+
+  if (!fromSearch || !catalog::HoldsRelease(artist, s.currentRelease)) s.currentRelease = artist->firstRelease;
+  bool made = false;
+  if (!s.currentRelease) {
+    // An artist opened without releases gets one first: without memory for
+    // it there is nothing to show, and the window does not open.
+    ReleaseRec* release = catalog::NewRelease();
+    if (!release) {
+      s.windowMode = callerMode;
+      return CommandResult::kNothingChanged;
+    }
+    artist->firstRelease = release;
+    s.currentRelease = release;
+    made = true;
+  }
+  s.currentSong = s.currentRelease->firstSong;
+  if (!catalog::HoldsSong(s.currentRelease, found)) found = nullptr;
+
+  ui::WindowHandle window;
+  if (!OpenReleaseWindow(s.releaseForm, window, true)) {
+    s.windowMode = callerMode;
+    return CommandResult::kNothingChanged;
+  }
+  if (made) ui::ShowCatalogModified(true);
+  ShowRelease(artist, s.currentRelease, s.releaseForm);
+  ShowCurrentField(s);
+  if (made) EnterNewRelease(s.currentRelease, s.releaseField, s.currentSong, s.releaseForm);
+  if (found && s.searchField >= 5 && s.searchField <= 8) GoToFoundSong(s, firstShown, found);
+
+  namespace key = platform::key;
+  CommandResult result = CommandResult::kNothingChanged;
+  while (result == CommandResult::kNothingChanged && !s.quitRequested) {
+    ui::ShowFreeMemory();
+    ui::ShowStatus("ESCape to Return to Artist Window");
+    int code = platform::ReadKey();
+    if (code == key::kEscape) break;
+    if (code != 0) {
+      if ((code == key::kEnter || ui::IsTypedChar(code)) && Editable(s.releaseField))
+        EditField(s.currentRelease, s.currentSong, s.releaseField, code, s.releaseForm);
+      continue;
+    }
+    switch (platform::ReadKey()) {
+      case key::kDown: MoveFieldDown(s, firstShown); break;
+      case key::kUp: MoveFieldUp(s, firstShown); break;
+      case key::kRight:
+        ToggleNext(s.currentRelease, s.releaseField, s.currentSong, s.releaseForm);
+        break;
+      case key::kLeft:
+        TogglePrevious(s.currentRelease, s.releaseField, s.currentSong, s.releaseForm);
+        break;
+      case key::kPgDn: NextRelease(s, firstShown); break;
+      case key::kPgUp: PreviousRelease(s, firstShown); break;
+      case key::kDel:
+        if (s.releaseField <= kQualityField)
+          DeleteCurrentRelease(s, firstShown);
+        else
+          DeleteCurrentSong(s, firstShown);
+        break;
+      case key::kAltT: AddToMixTape(s, 0); break;
+      case key::kAlt1: AddToMixTape(s, 1); break;
+      case key::kAlt2: AddToMixTape(s, 2); break;
+      case key::kAltP:
+        reports::WriteCdLabel(s.currentArtist, s.currentRelease,
+                              platform::FormatDate(s.lastUpdate));
+        break;
+      case key::kF1: ui::ShowHelp(s.releaseField <= kQualityField ? 2 : 3); break;
+      case key::kF10:
+        // Open and New close the window themselves (a catalog replaced from
+        // the mix tape window over this one leaves it to close here); what
+        // the window showed is gone either way.
+        result = windows::RunWindowMenu(s, true);
+        if (result == CommandResult::kNothingChanged && !s.quitRequested) ShowAfterCommand(s, firstShown);
+        break;
+      case key::kAltQ: s.quitRequested = ui::AskYesNo("Quit:  Are you sure?"); break;
+      default: break;
+    }
+  }
+  window.Close();
+  s.windowMode = callerMode;
+  return s.quitRequested ? CommandResult::kQuit : result;
+}
+
+}  // namespace releases

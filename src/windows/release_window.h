@@ -1,0 +1,81 @@
+// The release window: one artist's releases, one at a time, with their songs.
+//
+// Fields are numbered 1 to 58: 1-8 the release's own fields, then five cells
+// for each of the ten song rows (field 8 + 5 x (row - 1) + column; columns 1
+// Track, 2 Song, 3 Writer, 4 minutes, 5 seconds). The song of row k is the
+// song at list position firstShownSong + k - 1; firstShownSong lives only as
+// long as the window is open.
+#pragma once
+
+#include "catalog/records.h"
+#include "state/command_result.h"
+#include "ui/field_table.h"
+#include "ui/window_kit.h"
+
+struct AppState;
+
+namespace releases {
+
+// The whole window: open, key loop, close. fromSearch: opened from the search
+// results, which set currentArtist, currentRelease (none for an artist hit),
+// currentSong (the song found, or none) and searchField beforehand.
+//
+// Afterwards windowMode is the caller's again (search mode or artist window)
+// and currentRelease is the release last shown, none when the window could not
+// open (no memory for an artist's first release). The result is what ended it:
+// kCatalogReplaced when Open or New took the catalog away (then nothing of the
+// artist is to be handed back), kCloseWindow when a failed Open closed it,
+// kQuit, or kNothingChanged for Escape.
+CommandResult RunReleaseWindow(AppState& s, bool fromSearch);
+
+enum FieldLook { kNormal, kHighlighted };
+
+// Opens and draws the empty window; grow lets the frame grow from its centre
+// (opening from a key). False when the window kit refused the window.
+bool OpenReleaseWindow(const ui::FieldTable& releaseForm, ui::WindowHandle& window, bool grow);
+// Everything inside the open window's frame that stays while releases change.
+void DrawReleaseFrame(const ui::FieldTable& releaseForm);
+// Every label normal, every value cell blank.
+void DrawReleaseLabels(const ui::FieldTable& releaseForm);
+// The window filled with one release, its song list from the first song.
+void ShowRelease(const catalog::ArtistRec* artist, const catalog::ReleaseRec* release,
+                 const ui::FieldTable& releaseForm);
+// One field redrawn, the cursor on its first character. Song cells take their
+// text from `song` (blank without one).
+void ShowReleaseField(const catalog::ReleaseRec* release, const catalog::SongRec* song, int field,
+                      FieldLook look, const ui::FieldTable& releaseForm);
+// The ten song rows from list position firstShown, and the writer of the
+// song in row 1 on the writer line.
+void ShowSongList(const catalog::ReleaseRec* release, int firstShown,
+                  const ui::FieldTable& releaseForm);
+// ▲ while songs are hidden above row 1, ▼ while songs are hidden below row 10.
+void ShowScrollMarks(const catalog::ReleaseRec* release, int firstShown);
+void ShowReleaseTotal(const catalog::ReleaseRec* release);
+
+// Down and Up: the current field moves through the release fields and the
+// song cells, scrolling the list and wrapping at either end.
+void MoveFieldDown(AppState& s, int& firstShownSong);
+void MoveFieldUp(AppState& s, int& firstShownSong);
+
+// The song list.
+int SongPosition(const catalog::SongRec* firstSong, const catalog::SongRec* song);  // 1 for none
+catalog::SongRec* LastSong(catalog::SongRec* firstSong);
+// The song before `song`; the first song itself when given the first.
+catalog::SongRec* PreviousSong(catalog::SongRec* firstSong, catalog::SongRec* song);
+// The song at a 1-based list position, or none.
+catalog::SongRec* SongAt(const catalog::ReleaseRec* release, int position);
+
+// Field numbers.
+constexpr int kYearField = 1;
+constexpr int kMediaField = 3;
+constexpr int kTypeField = 5;
+constexpr int kQualityField = 8;
+constexpr int kWriterLineField = 11;  // the writer cell of row 1: all rows share its line
+constexpr int kLastField = 58;
+// 1-5 for fields 9 to 58, 0 otherwise.
+int SongColumn(int field);
+// 1-10 for fields 9 to 58, 0 otherwise.
+int SongRow(int field);
+constexpr int SongField(int row, int column) { return 8 + 5 * (row - 1) + column; }
+
+}  // namespace releases

@@ -1,0 +1,18 @@
+// The statistics window: the figures of one pass over the catalog, shown
+// until a key is struck.
+#pragma once
+
+namespace catalog {
+struct ArtistRec;
+}
+
+namespace reports {
+
+// Opens the window and writes all fixed texts.
+void DrawStatisticsWindow();
+
+// Draws the window, runs the pass over the catalog, shows the figures, waits
+// for a key and restores the screen.
+void ShowStatistics(catalog::ArtistRec* firstArtist);
+
+}  // namespace reports
