@@ -1,13 +1,12 @@
 #include "app/command_line.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "platform/data_files.h"
 #include "platform/heap.h"
+#include "platform/number_text.h"
 
 namespace app {
 
@@ -64,14 +63,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         cl.csvTo = argv[++i];
       }
     } else if (!optionsEnded && arg.rfind("--heap=", 0) == 0) {
-      std::string value(arg.substr(7));
-      char* end = nullptr;
-      errno = 0;
-      long long kib = std::strtoll(value.c_str(), &end, 10);
       // The accounted heap must hold at least the reserve a record needs;
       // 4 GiB holds any collection a person owns.
       constexpr long long kMaxKib = platform::Heap::kMaxCapacity / 1024;
-      if (value.empty() || *end != '\0' || errno == ERANGE || kib < 1 || kib > kMaxKib)
+      long long kib = 0;
+      if (!platform::ParseNumber(arg.substr(7), platform::kLenientNumber.Within(1, kMaxKib), kib))
         cl.error = "--heap takes a size in KiB from 1 to " + std::to_string(kMaxKib);
       else
         cl.heapBytes = kib * 1024;

@@ -4,38 +4,13 @@
 #include <string_view>
 
 #include "catalog/swap_file.h"
+#include "platform/number_text.h"
 
 namespace catalog {
 
 namespace {
 
 namespace dos = platform::dos;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// One signed 16-bit decimal number from `line` at `pos`: leading blanks are
-// skipped and the number must end at a blank or the end of the line, as the
-// DOS number reading demands.
-bool ParseNumber(std::string_view line, size_t& pos, int16_t& out) {
-  while (pos < line.size() && IsBlank(line[pos])) ++pos;
-  bool negative = false;
-  if (pos < line.size() && (line[pos] == '+' || line[pos] == '-')) {
-    negative = line[pos] == '-';
-    ++pos;
-  }
-  size_t digitsStart = pos;
-  long value = 0;
-  while (pos < line.size() && line[pos] >= '0' && line[pos] <= '9') {
-    if (value <= 32768) value = value * 10 + (line[pos] - '0');
-    ++pos;
-  }
-  if (pos == digitsStart) return false;
-  if (pos < line.size() && !IsBlank(line[pos])) return false;
-  if (negative) value = -value;
-  if (value < -32768 || value > 32767) return false;
-  out = static_cast<int16_t>(value);
-  return true;
-}
 
 // The fields of the catalog file read one line at a time. The first failed
 // read (a line past the end, a number that is not one) sticks, with the line
@@ -74,7 +49,7 @@ class FieldReader {
     size_t pos = 0;
     int16_t values[sizeof...(Ints)] = {};
     for (int16_t& v : values)
-      if (!ParseNumber(line, pos, v)) {
+      if (!platform::ReadNumber(line, pos, platform::kLineField, v)) {
         failedLine_ = in_.LineNumber();
         return;
       }
@@ -88,7 +63,8 @@ class FieldReader {
     if (!Line(line)) return;
     size_t pos = 0;
     int16_t minutes = 0, seconds = 0;
-    if (!ParseNumber(line, pos, minutes) || !ParseNumber(line, pos, seconds)) {
+    if (!platform::ReadNumber(line, pos, platform::kLineField, minutes) ||
+        !platform::ReadNumber(line, pos, platform::kLineField, seconds)) {
       failedLine_ = in_.LineNumber();
       return;
     }

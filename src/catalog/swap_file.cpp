@@ -16,6 +16,7 @@
 #include "config/program_config.h"
 #include "platform/dos_file.h"
 #include "platform/exit_cleanup.h"
+#include "platform/number_text.h"
 
 namespace catalog {
 
@@ -60,27 +61,6 @@ class Lines {
  private:
   std::string_view rest_;
 };
-
-// A record number line: one signed 16-bit decimal number, blanks around it.
-bool ParseRecordNumber(std::string_view line, int& out) {
-  size_t b = line.find_first_not_of(" \t");
-  size_t e = line.find_last_not_of(" \t");
-  if (b == std::string_view::npos) return false;
-  line = line.substr(b, e - b + 1);
-  bool negative = !line.empty() && (line[0] == '-' || line[0] == '+');
-  if (negative) {
-    negative = line[0] == '-';
-    line.remove_prefix(1);
-  }
-  if (line.empty() || line.size() > 5 || line.find_first_not_of("0123456789") != std::string_view::npos)
-    return false;
-  long value = 0;
-  for (char c : line) value = value * 10 + (c - '0');
-  if (negative) value = -value;
-  if (value < -32768 || value > 32767) return false;
-  out = static_cast<int>(value);
-  return true;
-}
 
 // ---- the files ----
 
@@ -316,7 +296,7 @@ SwapRecordRead ReadSwapRecord(std::string_view fileBytes, int recordNo) {
   for (;;) {
     if (!lines.Next(line)) return result;  // not found
     int number = 0;
-    if (!ParseRecordNumber(line, number)) {
+    if (!platform::ParseNumber(line, platform::kRecordNumberLine, number)) {
       result.status = SwapRead::kDamaged;
       return result;
     }

@@ -7,6 +7,7 @@
 #include "config/program_config.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
+#include "platform/number_text.h"
 #include "platform/text.h"
 
 namespace config {
@@ -182,24 +183,7 @@ std::string MakeFieldLabel(const std::string& name, int n) {
 }
 
 int16_t ParseConfigNumber(const std::string& line) {
-  size_t i = 0;
-  while (i < line.size() && line[i] == ' ') ++i;
-  bool negative = false;
-  if (i < line.size() && line[i] == '-') {
-    negative = true;
-    ++i;
-  }
-  if (i == line.size()) return 0;
-  long value = 0;
-  for (; i < line.size(); ++i) {
-    if (line[i] < '0' || line[i] > '9') return 0;
-    value = value * 10 + (line[i] - '0');
-    // Past the 16-bit range it is no number the file can hold.
-    if (value > 32768) return 0;
-  }
-  if (negative) value = -value;
-  if (value > 32767) return 0;
-  return static_cast<int16_t>(value);
+  return static_cast<int16_t>(platform::NumberOr(line, platform::kConfigLine, 0));
 }
 
 int ReadConfig(platform::dos::TextReader& file, ProgramConfig& c, ConfigReadProgress& progress) {

@@ -3,11 +3,10 @@
 #include <csv.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <unordered_map>
 
+#include "platform/number_text.h"
 #include "platform/terminal.h"
 #include "platform/utf8.h"
 
@@ -297,19 +296,18 @@ class Importer {
 
   // A whole number for a 16-bit field; false (and a refused row) otherwise.
   bool Number(const std::string& text, int16_t& to, long line, const char* what) {
+    // A field is read up to a NUL byte in it, as it always was; one that
+    // starts with one is empty.
     std::string t = Trim(text);
-    if (t.empty()) {
+    std::string_view number = t.c_str();
+    if (number.empty()) {
       to = 0;
       return true;
     }
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(t.c_str(), &end, 10);
-    if (*end != '\0' || errno == ERANGE || v < INT16_MIN || v > INT16_MAX) {
+    if (!platform::ParseNumber(number, platform::kLenientNumber, to)) {
       Note(line, true, std::string(what) + " " + Quoted(text) + " is not a whole number from -32768 to 32767");
       return false;
     }
-    to = static_cast<int16_t>(v);
     return true;
   }
 
@@ -323,13 +321,7 @@ class Importer {
     };
     if (colon == std::string::npos || colon == 0 || colon + 1 == t.size()) return bad();
     auto part = [&](const std::string& p, int16_t& to) {
-      if (p.empty() || p.find_first_not_of("-0123456789") != std::string::npos) return false;
-      char* end = nullptr;
-      errno = 0;
-      long v = std::strtol(p.c_str(), &end, 10);
-      if (*end != '\0' || errno == ERANGE || v < INT16_MIN || v > INT16_MAX) return false;
-      to = static_cast<int16_t>(v);
-      return true;
+      return platform::ParseNumber(p, platform::kCsvLengthPart, to);
     };
     if (!part(t.substr(0, colon), minutes) || !part(t.substr(colon + 1), seconds)) return bad();
     return true;

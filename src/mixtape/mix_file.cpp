@@ -3,6 +3,7 @@
 #include "config/program_config.h"
 #include "mixtape/mix_tape.h"
 #include "platform/dos_file.h"
+#include "platform/number_text.h"
 
 namespace mixtape {
 
@@ -17,18 +18,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 // One signed 16-bit decimal number at `pos`: blanks before it are skipped and
 // it must end at a blank or the end of the line.
 bool ParseNumber(const std::string& line, size_t& pos, int16_t& out) {
-  while (pos < line.size() && IsBlank(line[pos])) ++pos;
-  bool negative = false;
-  if (pos < line.size() && (line[pos] == '+' || line[pos] == '-')) negative = line[pos++] == '-';
-  size_t digits = pos;
-  long value = 0;
-  for (; pos < line.size() && line[pos] >= '0' && line[pos] <= '9'; ++pos)
-    if (value <= 32768) value = value * 10 + (line[pos] - '0');
-  if (pos == digits || (pos < line.size() && !IsBlank(line[pos]))) return false;
-  if (negative) value = -value;
-  if (value < -32768 || value > 32767) return false;
-  out = static_cast<int16_t>(value);
-  return true;
+  return platform::ReadNumber(line, pos, platform::kLineField, out);
 }
 
 void FreeSongs(MixSong*& first) {

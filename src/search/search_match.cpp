@@ -6,6 +6,7 @@
 #include "catalog/records.h"
 #include "catalog/swap_file.h"
 #include "platform/machine.h"
+#include "platform/number_text.h"
 
 namespace search {
 
@@ -153,21 +154,7 @@ int Place(int position) { return position <= INT16_MAX ? position : 0; }
 bool HasSearchKey(std::string_view key) { return !key.empty() && key != " "; }
 
 bool ParseWholeNumber(std::string_view key, long& value) {
-  size_t i = 0;
-  while (i < key.size() && key[i] == ' ') ++i;
-  bool negative = false;
-  if (i < key.size() && (key[i] == '+' || key[i] == '-')) negative = key[i++] == '-';
-  if (i == key.size()) return false;
-  // A song's minutes are 16-bit, so any bound past this one compares alike.
-  constexpr long kBound = 100000;
-  long n = 0;
-  for (; i < key.size(); ++i) {
-    if (key[i] < '0' || key[i] > '9') return false;
-    if (n < kBound) n = n * 10 + (key[i] - '0');
-  }
-  if (n > kBound) n = kBound;
-  value = negative ? -n : n;
-  return true;
+  return platform::ParseNumber(key, platform::kTypedClamped, value);
 }
 
 bool ContainsKey(std::string_view text, std::string_view key, bool caseSensitive) {

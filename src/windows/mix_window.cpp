@@ -10,6 +10,7 @@
 #include "mixtape/mix_tape.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/number_text.h"
 #include "ui/field_table.h"
 #include "ui/help_viewer.h"
 #include "ui/line_editor.h"
@@ -577,21 +578,7 @@ class MixEditor {
 }  // namespace
 
 bool ParseWholeNumber(const std::string& text, int16_t& out) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i == text.size()) return false;
-  long value = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-    value = value * 10 + (text[i] - '0');
-    if (value > 32768) return false;
-  }
-  if (negative) value = -value;
-  if (value > 32767) return false;
-  out = static_cast<int16_t>(value);
-  return true;
+  return platform::ParseNumber(text, platform::kTypedNumber, out);
 }
 
 bool OpenMixWindow(const ui::FieldTable& mixForm, ui::WindowHandle& window, bool grow) {

@@ -7,6 +7,7 @@
 #include "config/program_config.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/number_text.h"
 #include "windows/release_window.h"
 #include "windows/song_editing.h"
 #include "ui/field_table.h"
@@ -88,22 +89,7 @@ void Store(ReleaseRec* release, int field, const std::string& text) {
 }  // namespace
 
 bool ParseWholeNumber(const std::string& text, int16_t& value) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i == text.size()) return false;
-  long number = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-    number = number * 10 + (text[i] - '0');
-    if (number > 32768) return false;  // past anything 16 bits hold
-  }
-  if (negative) number = -number;
-  if (number < std::numeric_limits<int16_t>::min() || number > std::numeric_limits<int16_t>::max())
-    return false;
-  value = static_cast<int16_t>(number);
-  return true;
+  return platform::ParseNumber(text, platform::kTypedNumber, value);
 }
 
 std::string EditFieldText(const ui::ScreenField& field, const std::string& text, int start,
