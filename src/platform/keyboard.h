@@ -35,6 +35,7 @@ constexpr int kAltQ = 16;
 constexpr int kAltT = 20;
 constexpr int kAltP = 25;
 constexpr int kAltS = 31;
+constexpr int kAltM = 50;
 constexpr int kAlt1 = 120;
 constexpr int kAlt2 = 121;
 // No key of the PC's: a typed character the program cannot hold (code page

@@ -43,7 +43,6 @@ constexpr int kSideField = 4;
 constexpr int kSongField = 5;
 constexpr int kSecondsField = 9;
 
-constexpr int kAltM = 50;
 
 constexpr uint8_t kUpMark = 30;
 constexpr uint8_t kDownMark = 31;
@@ -251,7 +250,7 @@ class MixEditor {
           FreeMixSong(gone);
         }
         break;
-      case kAltM:
+      case key::kAltM:
         if (selection_ == kList) MoveCurrent();
         break;
       case key::kF1: ui::ShowHelp(5); break;

@@ -375,7 +375,7 @@ void MoveFieldDown(AppState& s, int& firstShown) {
   SongRec* song = s.currentSong;
   int n = catalog::CountSongs(release);
   int p = SongPosition(release->firstSong, song);
-  int last = p > kSongRows ? kLastField : 5 * n + 8;
+  int last = p > kSongRows ? kLastField : LastCellOf(n);
 
   if (e == last && (!song || !song->next)) {
     if (ui::AskYesNo("Add New Song (Y/N)?")) {
@@ -446,7 +446,7 @@ void MoveFieldUp(AppState& s, int& firstShown) {
     int n = catalog::CountSongs(release);
     s.currentSong = LastSong(release->firstSong);
     if (n <= kSongRows) {
-      s.releaseField = static_cast<int16_t>(n == 0 ? kQualityField : 5 * n + 8);
+      s.releaseField = static_cast<int16_t>(LastCellOf(n));
     } else {
       s.releaseField = kLastField;
       firstShown = n - (kSongRows - 1);

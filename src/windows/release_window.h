@@ -76,6 +76,11 @@ constexpr int kLastField = 58;
 int SongColumn(int field);
 // 1-10 for fields 9 to 58, 0 otherwise.
 int SongRow(int field);
-constexpr int SongField(int row, int column) { return 8 + 5 * (row - 1) + column; }
+constexpr int kSongColumns = 5;  // Track, Song, Writer, minutes, seconds
+constexpr int SongField(int row, int column) {
+  return kQualityField + kSongColumns * (row - 1) + column;
+}
+// The seconds cell of row n of the list; for no songs that is Quality.
+constexpr int LastCellOf(int songRows) { return SongField(songRows, kSongColumns); }
 
 }  // namespace releases
