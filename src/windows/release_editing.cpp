@@ -54,17 +54,6 @@ void Toggle(ReleaseRec* release, int field, SongRec* song, const ui::FieldTable&
   ui::ShowCatalogModified(true);
 }
 
-// The release of `s` shown from its first song, Year current.
-void ShowFromYear(AppState& s, int& firstShownSong) {
-  s.releaseField = kYearField;
-  firstShownSong = 1;
-  DrawReleaseLabels(s.releaseForm);
-  s.currentSong = s.currentRelease->firstSong;
-  ShowRelease(s.currentArtist, s.currentRelease, s.releaseForm);
-  ui::DrawActiveFieldLabel(s.releaseForm, kYearField);
-  ShowReleaseField(s.currentRelease, s.currentSong, kYearField, kHighlighted, s.releaseForm);
-}
-
 std::string WorkingText(const ReleaseRec* release, int field) {
   switch (field) {
     case 1: return std::to_string(release->year);
@@ -182,60 +171,6 @@ void EnterNewRelease(ReleaseRec* release, int16_t& releaseField, SongRec* song,
   ui::DrawActiveFieldLabel(releaseForm, kQualityField);
   ShowReleaseField(release, song, kQualityField, kHighlighted, releaseForm);
   ui::ShowStatus("");
-}
-
-void PreviousRelease(AppState& s, int& firstShownSong) {
-  catalog::ArtistRec* artist = s.currentArtist;
-  if (!artist || !s.currentRelease || s.currentRelease == artist->firstRelease) return;
-  ReleaseRec* before = artist->firstRelease;
-  while (before->next && before->next != s.currentRelease) before = before->next;
-  s.currentRelease = before;
-  ShowFromYear(s, firstShownSong);
-}
-
-void NextRelease(AppState& s, int& firstShownSong) {
-  ReleaseRec* current = s.currentRelease;
-  if (!current) return;
-  if (current->next) {
-    s.currentRelease = current->next;
-    ShowFromYear(s, firstShownSong);
-    return;
-  }
-  if (!ui::AskYesNo("Add a new release?")) return;
-  ui::ShowCatalogModified(true);
-  ReleaseRec* release = catalog::NewRelease();
-  if (!release) return;
-  DrawReleaseLabels(s.releaseForm);
-  current->next = release;
-  s.currentRelease = release;
-  ShowRelease(s.currentArtist, release, s.releaseForm);
-  s.releaseField = kYearField;
-  firstShownSong = 1;
-  s.currentSong = nullptr;
-  EnterNewRelease(release, s.releaseField, s.currentSong, s.releaseForm);
-}
-
-bool DeleteRelease(AppState& s, int& firstShownSong) {
-  catalog::ArtistRec* artist = s.currentArtist;
-  ReleaseRec* victim = s.currentRelease;
-  if (!artist || !victim) return false;
-  if (catalog::CountReleases(artist) <= 1) {
-    ui::ShowInfo("You can't delete the last release", "under an Artist.",
-                 "Try deleting the entire artist.");
-    return false;
-  }
-  if (victim == artist->firstRelease) {
-    artist->firstRelease = victim->next;
-  } else {
-    ReleaseRec* before = artist->firstRelease;
-    while (before->next && before->next != victim) before = before->next;
-    before->next = victim->next;
-  }
-  victim->next = nullptr;
-  catalog::FreeRelease(victim);
-  s.currentRelease = artist->firstRelease;
-  ShowFromYear(s, firstShownSong);
-  return true;
 }
 
 }  // namespace releases

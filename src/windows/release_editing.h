@@ -7,7 +7,6 @@
 #include "catalog/records.h"
 #include "ui/field_table.h"
 
-struct AppState;
 
 namespace releases {
 
@@ -28,12 +27,6 @@ void TogglePrevious(catalog::ReleaseRec* release, int field, catalog::SongRec* s
 void EnterNewRelease(catalog::ReleaseRec* release, int16_t& releaseField, catalog::SongRec* song,
                      const ui::FieldTable& releaseForm);
 
-// PgUp and PgDn (the latter offering a new release after the last one).
-void PreviousRelease(AppState& s, int& firstShownSong);
-void NextRelease(AppState& s, int& firstShownSong);
-// After Yes to "Delete Release?": refused for an artist's only release,
-// otherwise the artist's first release is shown. True when one was deleted.
-bool DeleteRelease(AppState& s, int& firstShownSong);
 
 // A whole number as typed: optional leading blanks, an optional sign and
 // decimal digits that fit in 16 bits; nothing else.

@@ -88,54 +88,6 @@ std::string FieldText(const ReleaseRec* release, const SongRec* song, int field)
 bool IsSecondsCell(int field) { return SongColumn(field) == 5; }
 bool IsTrackCell(int field) { return SongColumn(field) == 1; }
 
-// The current field: its label active, its value highlighted, the cursor on it.
-void ShowCurrentField(const AppState& s) {
-  ui::DrawActiveFieldLabel(s.releaseForm, s.releaseField);
-  ShowReleaseField(s.currentRelease, s.currentSong, s.releaseField, kHighlighted, s.releaseForm);
-}
-
-// The writer line shows the current song's writer.
-void ShowCurrentWriter(const AppState& s) {
-  ShowReleaseField(s.currentRelease, s.currentSong, kWriterLineField, kNormal, s.releaseForm);
-}
-
-// The list, its marks and the writer line as they stand after a change of the
-// list, then the current field.
-void ShowListState(const AppState& s, int firstShown) {
-  ShowSongList(s.currentRelease, firstShown, s.releaseForm);
-  ShowScrollMarks(s.currentRelease, firstShown);
-  ShowCurrentWriter(s);
-}
-
-// The whole window redrawn from the state, after a command that may have
-// drawn over it or moved the current release (a sort, the shell).
-void RedrawWindow(const AppState& s, int firstShown) {
-  DrawReleaseLabels(s.releaseForm);
-  ShowRelease(s.currentArtist, s.currentRelease, s.releaseForm);
-  ShowListState(s, firstShown);
-  ShowCurrentField(s);
-}
-
-// Back from a menu command that left the window open: the command may have
-// drawn over it or, as a sort does, put another release first. A song cell
-// stays current only while its row still shows the current song; otherwise
-// the window starts again on Year with the list from its first song.
-void ShowAfterCommand(AppState& s, int& firstShown) {
-  s.windowMode = kReleaseWindowMode;
-  if (!catalog::HoldsRelease(s.currentArtist, s.currentRelease)) {
-    s.currentRelease = s.currentArtist->firstRelease;
-    s.releaseField = kYearField;
-  }
-  bool onSong = s.releaseField > kQualityField && s.releaseField <= kLastField &&
-                SongAt(s.currentRelease, firstShown + SongRow(s.releaseField) - 1) == s.currentSong;
-  if (!onSong) {
-    s.releaseField = kYearField;
-    firstShown = 1;
-    s.currentSong = s.currentRelease->firstSong;
-  }
-  RedrawWindow(s, firstShown);
-}
-
 // The records a delete is about to free, by address only: once they are gone
 // the search hits that named them must forget them.
 using Addresses = std::vector<std::uintptr_t>;
@@ -146,70 +98,8 @@ bool Named(const Addresses& gone, const void* p) {
   return p && std::find(gone.begin(), gone.end(), AddressOf(p)) != gone.end();
 }
 
-void ForgetHits(AppState& s, const Addresses& releases, const Addresses& songs) {
-  for (search::SearchResult* hit = s.searchResults; hit; hit = hit->next) {
-    if (Named(releases, hit->release)) {
-      hit->release = nullptr;
-      hit->song = nullptr;
-    }
-    if (Named(songs, hit->song)) hit->song = nullptr;
-  }
-}
-
-void DeleteCurrentRelease(AppState& s, int& firstShown) {
-  if (!ui::AskYesNo("Delete Release?")) return;
-  Addresses release{AddressOf(s.currentRelease)}, songs;
-  for (const SongRec* g = s.currentRelease ? s.currentRelease->firstSong : nullptr; g; g = g->next)
-    songs.push_back(AddressOf(g));
-  if (DeleteRelease(s, firstShown)) ForgetHits(s, release, songs);
-  ui::ShowCatalogModified(true);
-}
-
-void DeleteCurrentSong(AppState& s, int& firstShown) {
-  Addresses song{AddressOf(s.currentSong)};
-  if (DeleteSong(s, firstShown)) ForgetHits(s, {}, song);
-}
-
-// Alt-T, Alt-1, Alt-2: the release or the song to the mix tape, and the box
-// with the time left on both sides.
-void AddToMixTape(AppState& s, int sideChoice) {
-  static const char* const kReleaseAdded[3] = {"Release Added to Mix Tape.",
-                                               "Release Added to Mix Tape, Side 1.",
-                                               "Release Added to Mix Tape, Side 2."};
-  static const char* const kSongAdded[3] = {"Song Added to Mix Tape.",
-                                            "Song Added to Mix Tape, Side 1.",
-                                            "Song Added to Mix Tape, Side 2."};
-  if (!s.mixTape) return;
-  const char* message;
-  if (s.releaseField <= kQualityField) {
-    mixtape::AddReleaseToMix(*s.mixTape, s.currentArtist, s.currentRelease, sideChoice);
-    message = kReleaseAdded[sideChoice];
-  } else {
-    bool added = mixtape::AddSongToMix(*s.mixTape, s.currentArtist, s.currentRelease,
-                                       s.currentSong, sideChoice);
-    ui::ShowMixModified(true);
-    if (!added) return;
-    message = kSongAdded[sideChoice];
-  }
-  mixtape::PlayTime side1, side2;
-  mixtape::RemainingPerSide(*s.mixTape, side1, side2);
-  ui::ShowInfo(message,
-               "Side 1 Time Remaining: " + mixtape::FormatPlayTime(side1.minutes, side1.seconds),
-               "Side 2 Time Remaining: " + mixtape::FormatPlayTime(side2.minutes, side2.seconds));
-}
-
 bool Editable(int field) {
   return field != kMediaField && field != kTypeField && field != kQualityField;
-}
-
-// Step 7 of opening from the search: the found song's Track cell current.
-void GoToFoundSong(AppState& s, int& firstShown, SongRec* found) {
-  ShowReleaseField(s.currentRelease, s.currentSong, kYearField, kNormal, s.releaseForm);
-  ui::DrawFieldLabel(s.releaseForm, kYearField);
-  s.releaseField = SongField(1, 1);
-  ShowCurrentField(s);
-  int moves = 5 * (SongPosition(s.currentRelease->firstSong, found) - 1);
-  for (int i = 0; i < moves; ++i) MoveFieldDown(s, firstShown);
 }
 
 }  // namespace
@@ -367,12 +257,176 @@ void ShowReleaseTotal(const ReleaseRec* release) {
               Attr(config::kEnteredFieldInformationColor));
 }
 
-void MoveFieldDown(AppState& s, int& firstShown) {
-  ReleaseRec* release = s.currentRelease;
+ReleaseWindow::ReleaseWindow(AppState& s, bool fromSearch) : s_(s), fromSearch_(fromSearch) {}
+
+CommandResult ReleaseWindow::Run() {
+  const int16_t callerMode = fromSearch_ ? kSearchMode : kArtistWindowMode;
+  if (Open()) {
+    while (result_ == CommandResult::kNothingChanged && !s_.quitRequested && !leaving_) {
+      ui::ShowFreeMemory();
+      ui::ShowStatus("ESCape to Return to Artist Window");
+      HandleKey(platform::ReadKey());
+    }
+    window_.Close();
+  }
+  s_.windowMode = callerMode;
+  return s_.quitRequested ? CommandResult::kQuit : result_;
+}
+
+bool ReleaseWindow::Open() {
+  const int16_t callerMode = fromSearch_ ? kSearchMode : kArtistWindowMode;
+  ArtistRec* artist = s_.currentArtist;
+  SongRec* found = fromSearch_ ? s_.currentSong : nullptr;
+  s_.currentSong = nullptr;
+  if (!artist) {
+    s_.currentRelease = nullptr;
+    s_.windowMode = callerMode;
+    return false;
+  }
+  s_.releaseField = kYearField;
+  firstShown_ = 1;
+  s_.windowMode = kReleaseWindowMode;
+
+  if (!fromSearch_ || !catalog::HoldsRelease(artist, s_.currentRelease))
+    s_.currentRelease = artist->firstRelease;
+  bool made = false;
+  if (!s_.currentRelease) {
+    // An artist opened without releases gets one first: without memory for
+    // it there is nothing to show, and the window does not open.
+    ReleaseRec* release = catalog::NewRelease();
+    if (!release) return false;
+    artist->firstRelease = release;
+    s_.currentRelease = release;
+    made = true;
+  }
+  s_.currentSong = s_.currentRelease->firstSong;
+  if (!catalog::HoldsSong(s_.currentRelease, found)) found = nullptr;
+
+  if (!OpenReleaseWindow(s_.releaseForm, window_, true)) return false;
+  if (made) ui::ShowCatalogModified(true);
+  ShowRelease(artist, s_.currentRelease, s_.releaseForm);
+  ShowCurrentField();
+  if (made) EnterNewRelease(s_.currentRelease, s_.releaseField, s_.currentSong, s_.releaseForm);
+  if (found && s_.searchField >= 5 && s_.searchField <= 8) GoToFoundSong(found);
+  return true;
+}
+
+void ReleaseWindow::HandleKey(int code) {
+  namespace key = platform::key;
+  if (code == key::kEscape) {
+    leaving_ = true;
+  } else if (code != 0) {
+    if ((code == key::kEnter || ui::IsTypedChar(code)) && Editable(s_.releaseField))
+      EditField(s_.currentRelease, s_.currentSong, s_.releaseField, code, s_.releaseForm);
+  } else {
+    HandleExtended(platform::ReadKey());
+  }
+}
+
+void ReleaseWindow::HandleExtended(int scan) {
+  namespace key = platform::key;
+  switch (scan) {
+    case key::kDown: MoveFieldDown(); break;
+    case key::kUp: MoveFieldUp(); break;
+    case key::kRight:
+      ToggleNext(s_.currentRelease, s_.releaseField, s_.currentSong, s_.releaseForm);
+      break;
+    case key::kLeft:
+      TogglePrevious(s_.currentRelease, s_.releaseField, s_.currentSong, s_.releaseForm);
+      break;
+    case key::kPgDn: NextRelease(); break;
+    case key::kPgUp: PreviousRelease(); break;
+    case key::kDel:
+      if (s_.releaseField <= kQualityField)
+        DeleteCurrentRelease();
+      else
+        DeleteCurrentSong();
+      break;
+    case key::kAltT: AddToMixTape(0); break;
+    case key::kAlt1: AddToMixTape(1); break;
+    case key::kAlt2: AddToMixTape(2); break;
+    case key::kAltP:
+      reports::WriteCdLabel(s_.currentArtist, s_.currentRelease,
+                            platform::FormatDate(s_.lastUpdate));
+      break;
+    case key::kF1: ui::ShowHelp(s_.releaseField <= kQualityField ? 2 : 3); break;
+    case key::kF10:
+      // Open and New close the window themselves (a catalog replaced from
+      // the mix tape window over this one leaves it to close here); what
+      // the window showed is gone either way.
+      result_ = windows::RunWindowMenu(s_, true);
+      if (result_ == CommandResult::kNothingChanged && !s_.quitRequested) ShowAfterCommand();
+      break;
+    case key::kAltQ: s_.quitRequested = ui::AskYesNo("Quit:  Are you sure?"); break;
+    default: break;
+  }
+}
+
+// The current field: its label active, its value highlighted, the cursor on it.
+void ReleaseWindow::ShowCurrentField() const {
+  ui::DrawActiveFieldLabel(s_.releaseForm, s_.releaseField);
+  ShowReleaseField(s_.currentRelease, s_.currentSong, s_.releaseField, kHighlighted, s_.releaseForm);
+}
+
+// The writer line shows the current song's writer.
+void ReleaseWindow::ShowCurrentWriter() const {
+  ShowReleaseField(s_.currentRelease, s_.currentSong, kWriterLineField, kNormal, s_.releaseForm);
+}
+
+// The list, its marks and the writer line as they stand after a change of the
+// list, then the current field.
+void ReleaseWindow::ShowListState() const {
+  ShowSongList(s_.currentRelease, firstShown_, s_.releaseForm);
+  ShowScrollMarks(s_.currentRelease, firstShown_);
+  ShowCurrentWriter();
+}
+
+// The whole window redrawn from the state, after a command that may have
+// drawn over it or moved the current release (a sort, the shell).
+void ReleaseWindow::Redraw() const {
+  DrawReleaseLabels(s_.releaseForm);
+  ShowRelease(s_.currentArtist, s_.currentRelease, s_.releaseForm);
+  ShowListState();
+  ShowCurrentField();
+}
+
+// The release of `s` shown from its first song, Year current.
+void ReleaseWindow::ShowFromYear() {
+  s_.releaseField = kYearField;
+  firstShown_ = 1;
+  DrawReleaseLabels(s_.releaseForm);
+  s_.currentSong = s_.currentRelease->firstSong;
+  ShowRelease(s_.currentArtist, s_.currentRelease, s_.releaseForm);
+  ui::DrawActiveFieldLabel(s_.releaseForm, kYearField);
+  ShowReleaseField(s_.currentRelease, s_.currentSong, kYearField, kHighlighted, s_.releaseForm);
+}
+
+// Back from a menu command that left the window open: the command may have
+// drawn over it or, as a sort does, put another release first. A song cell
+// stays current only while its row still shows the current song; otherwise
+// the window starts again on Year with the list from its first song.
+void ReleaseWindow::ShowAfterCommand() {
+  s_.windowMode = kReleaseWindowMode;
+  if (!catalog::HoldsRelease(s_.currentArtist, s_.currentRelease)) {
+    s_.currentRelease = s_.currentArtist->firstRelease;
+    s_.releaseField = kYearField;
+  }
+  bool onSong = s_.releaseField > kQualityField && s_.releaseField <= kLastField &&
+                SongAt(s_.currentRelease, firstShown_ + SongRow(s_.releaseField) - 1) == s_.currentSong;
+  if (!onSong) {
+    s_.releaseField = kYearField;
+    firstShown_ = 1;
+    s_.currentSong = s_.currentRelease->firstSong;
+  }
+  Redraw();
+}
+
+void ReleaseWindow::MoveFieldDown() {
+  ReleaseRec* release = s_.currentRelease;
   if (!release) return;
-  const ui::FieldTable& form = s.releaseForm;
-  int e = s.releaseField;
-  SongRec* song = s.currentSong;
+  const ui::FieldTable& form = s_.releaseForm;
+  int e = s_.releaseField;
+  SongRec* song = s_.currentSong;
   int n = catalog::CountSongs(release);
   int p = SongPosition(release->firstSong, song);
   int last = p > kSongRows ? kLastField : LastCellOf(n);
@@ -381,31 +435,31 @@ void MoveFieldDown(AppState& s, int& firstShown) {
     if (ui::AskYesNo("Add New Song (Y/N)?")) {
       ShowReleaseField(release, song, e, kNormal, form);
       ShowReleaseField(release, song, e - 2, kNormal, form);
-      int oldFirst = firstShown;
+      int oldFirst = firstShown_;
       if (n >= kSongRows) {
         // The new song is to take row 10.
-        firstShown = n - 8;
-        ShowSongList(release, firstShown, form);
-        s.releaseField = static_cast<int16_t>(e - 5);
+        firstShown_ = n - 8;
+        ShowSongList(release, firstShown_, form);
+        s_.releaseField = static_cast<int16_t>(e - 5);
       }
-      if (SongRec* added = AddSong(release, s.releaseField, form)) {
-        s.currentSong = added;
-        ShowScrollMarks(release, firstShown);
+      if (SongRec* added = AddSong(release, s_.releaseField, form)) {
+        s_.currentSong = added;
+        ShowScrollMarks(release, firstShown_);
         return;  // its seconds cell is current, label active, value highlighted
       }
       // No memory: the list stands as it stood.
-      firstShown = oldFirst;
-      s.releaseField = static_cast<int16_t>(e);
-      ShowListState(s, firstShown);
+      firstShown_ = oldFirst;
+      s_.releaseField = static_cast<int16_t>(e);
+      ShowListState();
     } else {
       ui::DrawFieldLabel(form, e);
       ShowReleaseField(release, song, e, kNormal, form);
-      s.releaseField = kYearField;
-      s.currentSong = release->firstSong;
-      firstShown = 1;
-      ShowListState(s, firstShown);
+      s_.releaseField = kYearField;
+      s_.currentSong = release->firstSong;
+      firstShown_ = 1;
+      ShowListState();
     }
-    ShowCurrentField(s);
+    ShowCurrentField();
     return;
   }
 
@@ -414,159 +468,227 @@ void MoveFieldDown(AppState& s, int& firstShown) {
   if (IsSecondsCell(e)) {
     SongRec* next = song ? song->next : nullptr;
     if (next) {
-      s.currentSong = next;
+      s_.currentSong = next;
       if (SongRow(e) == kSongRows) {
         // Row 10 was the last row shown: the list scrolls by one song.
         e -= 5;
-        firstShown = SongPosition(release->firstSong, next) - (kSongRows - 1);
-        ShowListState(s, firstShown);
+        firstShown_ = SongPosition(release->firstSong, next) - (kSongRows - 1);
+        ShowListState();
       } else {
-        ShowCurrentWriter(s);
-        ShowScrollMarks(release, firstShown);
+        ShowCurrentWriter();
+        ShowScrollMarks(release, firstShown_);
       }
     } else {
       --e;  // no song below to move to: stay
     }
   }
-  s.releaseField = static_cast<int16_t>(e + 1);
-  ShowCurrentField(s);
+  s_.releaseField = static_cast<int16_t>(e + 1);
+  ShowCurrentField();
 }
 
-void MoveFieldUp(AppState& s, int& firstShown) {
-  ReleaseRec* release = s.currentRelease;
+void ReleaseWindow::MoveFieldUp() {
+  ReleaseRec* release = s_.currentRelease;
   if (!release) return;
-  const ui::FieldTable& form = s.releaseForm;
-  int c = s.releaseField;
-  SongRec* song = s.currentSong;
+  const ui::FieldTable& form = s_.releaseForm;
+  int c = s_.releaseField;
+  SongRec* song = s_.currentSong;
   ui::DrawFieldLabel(form, c);
   ShowReleaseField(release, song, c, kNormal, form);
 
   if (c == kYearField) {
     // The highlight wraps to the last cell of the list.
     int n = catalog::CountSongs(release);
-    s.currentSong = LastSong(release->firstSong);
+    s_.currentSong = LastSong(release->firstSong);
     if (n <= kSongRows) {
-      s.releaseField = static_cast<int16_t>(LastCellOf(n));
+      s_.releaseField = static_cast<int16_t>(LastCellOf(n));
     } else {
-      s.releaseField = kLastField;
-      firstShown = n - (kSongRows - 1);
-      ShowSongList(release, firstShown, form);
+      s_.releaseField = kLastField;
+      firstShown_ = n - (kSongRows - 1);
+      ShowSongList(release, firstShown_, form);
     }
-    ShowCurrentWriter(s);
-    ShowScrollMarks(release, firstShown);
-    ShowCurrentField(s);
+    ShowCurrentWriter();
+    ShowScrollMarks(release, firstShown_);
+    ShowCurrentField();
     return;
   }
 
   if (IsTrackCell(c)) {
     if (c == SongField(1, 1) && song && song != release->firstSong) {
       // Row 1 of a scrolled list: the list scrolls back by one song.
-      s.currentSong = PreviousSong(release->firstSong, song);
-      firstShown = SongPosition(release->firstSong, song) - 1;
+      s_.currentSong = PreviousSong(release->firstSong, song);
+      firstShown_ = SongPosition(release->firstSong, song) - 1;
       c = SongField(1, 5) + 1;
-      ShowListState(s, firstShown);
+      ShowListState();
     } else {
-      s.currentSong = PreviousSong(release->firstSong, song);
-      ShowCurrentWriter(s);
+      s_.currentSong = PreviousSong(release->firstSong, song);
+      ShowCurrentWriter();
     }
   }
-  s.releaseField = static_cast<int16_t>(c - 1);
-  ShowCurrentField(s);
+  s_.releaseField = static_cast<int16_t>(c - 1);
+  ShowCurrentField();
 }
 
-CommandResult RunReleaseWindow(AppState& s, bool fromSearch) {
-  const int16_t callerMode = fromSearch ? kSearchMode : kArtistWindowMode;
-  ArtistRec* artist = s.currentArtist;
-  SongRec* found = fromSearch ? s.currentSong : nullptr;
-  s.currentSong = nullptr;
-  if (!artist) {
-    s.currentRelease = nullptr;
-    s.windowMode = callerMode;
-    return CommandResult::kNothingChanged;
-  }
-  s.releaseField = kYearField;
-  int firstShown = 1;
-  s.windowMode = kReleaseWindowMode;
-
-  if (!fromSearch || !catalog::HoldsRelease(artist, s.currentRelease)) s.currentRelease = artist->firstRelease;
-  bool made = false;
-  if (!s.currentRelease) {
-    // An artist opened without releases gets one first: without memory for
-    // it there is nothing to show, and the window does not open.
-    ReleaseRec* release = catalog::NewRelease();
-    if (!release) {
-      s.windowMode = callerMode;
-      return CommandResult::kNothingChanged;
-    }
-    artist->firstRelease = release;
-    s.currentRelease = release;
-    made = true;
-  }
-  s.currentSong = s.currentRelease->firstSong;
-  if (!catalog::HoldsSong(s.currentRelease, found)) found = nullptr;
-
-  ui::WindowHandle window;
-  if (!OpenReleaseWindow(s.releaseForm, window, true)) {
-    s.windowMode = callerMode;
-    return CommandResult::kNothingChanged;
-  }
-  if (made) ui::ShowCatalogModified(true);
-  ShowRelease(artist, s.currentRelease, s.releaseForm);
-  ShowCurrentField(s);
-  if (made) EnterNewRelease(s.currentRelease, s.releaseField, s.currentSong, s.releaseForm);
-  if (found && s.searchField >= 5 && s.searchField <= 8) GoToFoundSong(s, firstShown, found);
-
-  namespace key = platform::key;
-  CommandResult result = CommandResult::kNothingChanged;
-  while (result == CommandResult::kNothingChanged && !s.quitRequested) {
-    ui::ShowFreeMemory();
-    ui::ShowStatus("ESCape to Return to Artist Window");
-    int code = platform::ReadKey();
-    if (code == key::kEscape) break;
-    if (code != 0) {
-      if ((code == key::kEnter || ui::IsTypedChar(code)) && Editable(s.releaseField))
-        EditField(s.currentRelease, s.currentSong, s.releaseField, code, s.releaseForm);
-      continue;
-    }
-    switch (platform::ReadKey()) {
-      case key::kDown: MoveFieldDown(s, firstShown); break;
-      case key::kUp: MoveFieldUp(s, firstShown); break;
-      case key::kRight:
-        ToggleNext(s.currentRelease, s.releaseField, s.currentSong, s.releaseForm);
-        break;
-      case key::kLeft:
-        TogglePrevious(s.currentRelease, s.releaseField, s.currentSong, s.releaseForm);
-        break;
-      case key::kPgDn: NextRelease(s, firstShown); break;
-      case key::kPgUp: PreviousRelease(s, firstShown); break;
-      case key::kDel:
-        if (s.releaseField <= kQualityField)
-          DeleteCurrentRelease(s, firstShown);
-        else
-          DeleteCurrentSong(s, firstShown);
-        break;
-      case key::kAltT: AddToMixTape(s, 0); break;
-      case key::kAlt1: AddToMixTape(s, 1); break;
-      case key::kAlt2: AddToMixTape(s, 2); break;
-      case key::kAltP:
-        reports::WriteCdLabel(s.currentArtist, s.currentRelease,
-                              platform::FormatDate(s.lastUpdate));
-        break;
-      case key::kF1: ui::ShowHelp(s.releaseField <= kQualityField ? 2 : 3); break;
-      case key::kF10:
-        // Open and New close the window themselves (a catalog replaced from
-        // the mix tape window over this one leaves it to close here); what
-        // the window showed is gone either way.
-        result = windows::RunWindowMenu(s, true);
-        if (result == CommandResult::kNothingChanged && !s.quitRequested) ShowAfterCommand(s, firstShown);
-        break;
-      case key::kAltQ: s.quitRequested = ui::AskYesNo("Quit:  Are you sure?"); break;
-      default: break;
-    }
-  }
-  window.Close();
-  s.windowMode = callerMode;
-  return s.quitRequested ? CommandResult::kQuit : result;
+void ReleaseWindow::PreviousRelease() {
+  catalog::ArtistRec* artist = s_.currentArtist;
+  if (!artist || !s_.currentRelease || s_.currentRelease == artist->firstRelease) return;
+  ReleaseRec* before = artist->firstRelease;
+  while (before->next && before->next != s_.currentRelease) before = before->next;
+  s_.currentRelease = before;
+  ShowFromYear();
 }
+
+void ReleaseWindow::NextRelease() {
+  ReleaseRec* current = s_.currentRelease;
+  if (!current) return;
+  if (current->next) {
+    s_.currentRelease = current->next;
+    ShowFromYear();
+    return;
+  }
+  if (!ui::AskYesNo("Add a new release?")) return;
+  ui::ShowCatalogModified(true);
+  ReleaseRec* release = catalog::NewRelease();
+  if (!release) return;
+  DrawReleaseLabels(s_.releaseForm);
+  current->next = release;
+  s_.currentRelease = release;
+  ShowRelease(s_.currentArtist, release, s_.releaseForm);
+  s_.releaseField = kYearField;
+  firstShown_ = 1;
+  s_.currentSong = nullptr;
+  EnterNewRelease(release, s_.releaseField, s_.currentSong, s_.releaseForm);
+}
+
+bool ReleaseWindow::DeleteRelease() {
+  catalog::ArtistRec* artist = s_.currentArtist;
+  ReleaseRec* victim = s_.currentRelease;
+  if (!artist || !victim) return false;
+  if (catalog::CountReleases(artist) <= 1) {
+    ui::ShowInfo("You can't delete the last release", "under an Artist.",
+                 "Try deleting the entire artist.");
+    return false;
+  }
+  if (victim == artist->firstRelease) {
+    artist->firstRelease = victim->next;
+  } else {
+    ReleaseRec* before = artist->firstRelease;
+    while (before->next && before->next != victim) before = before->next;
+    before->next = victim->next;
+  }
+  victim->next = nullptr;
+  catalog::FreeRelease(victim);
+  s_.currentRelease = artist->firstRelease;
+  ShowFromYear();
+  return true;
+}
+
+bool ReleaseWindow::DeleteSong() {
+  ReleaseRec* release = s_.currentRelease;
+  SongRec* victim = s_.currentSong;
+  if (!release || !victim) return false;
+  if (!ui::AskYesNo("Delete Song?")) return false;
+
+  const int column = std::max(SongColumn(s_.releaseField), 1);
+  const int position = SongPosition(release->firstSong, victim);
+  SongRec* follower = victim->next;
+  SongRec* before = nullptr;
+  if (victim == release->firstSong) {
+    release->firstSong = follower;
+  } else {
+    before = PreviousSong(release->firstSong, victim);
+    before->next = follower;
+  }
+  victim->next = nullptr;
+  catalog::FreeSong(victim);
+  ui::DrawFieldLabel(s_.releaseForm, s_.releaseField);
+
+  const int n = catalog::CountSongs(release);
+  if (n == 0) {
+    s_.currentSong = nullptr;
+    firstShown_ = 1;
+    s_.releaseField = kQualityField;
+  } else {
+    // The song that followed takes the deleted song's row; after the last
+    // song the new last song is current instead.
+    s_.currentSong = follower ? follower : before;
+    int current = follower ? position : position - 1;
+    // No blank row while songs are hidden above, and the current song shown.
+    firstShown_ = std::min(firstShown_, std::max(1, n - (kSongRows - 1)));
+    firstShown_ = std::clamp(firstShown_, std::max(1, current - (kSongRows - 1)), current);
+    s_.releaseField = static_cast<int16_t>(SongField(current - firstShown_ + 1, column));
+  }
+  ShowSongList(release, firstShown_, s_.releaseForm);
+  ShowScrollMarks(release, firstShown_);
+  ShowReleaseField(release, s_.currentSong, kWriterLineField, kNormal, s_.releaseForm);
+  ui::DrawActiveFieldLabel(s_.releaseForm, s_.releaseField);
+  ShowReleaseField(release, s_.currentSong, s_.releaseField, kHighlighted, s_.releaseForm);
+  ShowReleaseTotal(release);
+  ui::ShowCatalogModified(true);
+  return true;
+}
+
+void ReleaseWindow::DeleteCurrentRelease() {
+  if (!ui::AskYesNo("Delete Release?")) return;
+  Addresses release{AddressOf(s_.currentRelease)}, songs;
+  for (const SongRec* g = s_.currentRelease ? s_.currentRelease->firstSong : nullptr; g; g = g->next)
+    songs.push_back(AddressOf(g));
+  if (DeleteRelease()) ForgetHits(release, songs);
+  ui::ShowCatalogModified(true);
+}
+
+void ReleaseWindow::DeleteCurrentSong() {
+  Addresses song{AddressOf(s_.currentSong)};
+  if (DeleteSong()) ForgetHits({}, song);
+}
+
+void ReleaseWindow::ForgetHits(const Addresses& releases, const Addresses& songs) {
+  for (search::SearchResult* hit = s_.searchResults; hit; hit = hit->next) {
+    if (Named(releases, hit->release)) {
+      hit->release = nullptr;
+      hit->song = nullptr;
+    }
+    if (Named(songs, hit->song)) hit->song = nullptr;
+  }
+}
+
+// Alt-T, Alt-1, Alt-2: the release or the song to the mix tape, and the box
+// with the time left on both sides.
+void ReleaseWindow::AddToMixTape(int sideChoice) {
+  static const char* const kReleaseAdded[3] = {"Release Added to Mix Tape.",
+                                               "Release Added to Mix Tape, Side 1.",
+                                               "Release Added to Mix Tape, Side 2."};
+  static const char* const kSongAdded[3] = {"Song Added to Mix Tape.",
+                                            "Song Added to Mix Tape, Side 1.",
+                                            "Song Added to Mix Tape, Side 2."};
+  if (!s_.mixTape) return;
+  const char* message;
+  if (s_.releaseField <= kQualityField) {
+    mixtape::AddReleaseToMix(*s_.mixTape, s_.currentArtist, s_.currentRelease, sideChoice);
+    message = kReleaseAdded[sideChoice];
+  } else {
+    bool added = mixtape::AddSongToMix(*s_.mixTape, s_.currentArtist, s_.currentRelease,
+                                       s_.currentSong, sideChoice);
+    ui::ShowMixModified(true);
+    if (!added) return;
+    message = kSongAdded[sideChoice];
+  }
+  mixtape::PlayTime side1, side2;
+  mixtape::RemainingPerSide(*s_.mixTape, side1, side2);
+  ui::ShowInfo(message,
+               "Side 1 Time Remaining: " + mixtape::FormatPlayTime(side1.minutes, side1.seconds),
+               "Side 2 Time Remaining: " + mixtape::FormatPlayTime(side2.minutes, side2.seconds));
+}
+
+// Step 7 of opening from the search: the found song's Track cell current.
+void ReleaseWindow::GoToFoundSong(SongRec* found) {
+  ShowReleaseField(s_.currentRelease, s_.currentSong, kYearField, kNormal, s_.releaseForm);
+  ui::DrawFieldLabel(s_.releaseForm, kYearField);
+  s_.releaseField = SongField(1, 1);
+  ShowCurrentField();
+  int moves = 5 * (SongPosition(s_.currentRelease->firstSong, found) - 1);
+  for (int i = 0; i < moves; ++i) MoveFieldDown();
+}
+
+CommandResult RunReleaseWindow(AppState& s, bool fromSearch) { return ReleaseWindow(s, fromSearch).Run(); }
 
 }  // namespace releases

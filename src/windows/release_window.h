@@ -7,6 +7,9 @@
 // long as the window is open.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "catalog/records.h"
 #include "state/command_result.h"
 #include "ui/field_table.h"
@@ -27,6 +30,65 @@ namespace releases {
 // artist is to be handed back), kCloseWindow when a failed Open closed it,
 // kQuit, or kNothingChanged for Escape.
 CommandResult RunReleaseWindow(AppState& s, bool fromSearch);
+
+// One visit of the window. It owns where the song list starts and its own
+// window; the release, song and field that are current are the program
+// state's. Keys change that state; the drawing members only read it.
+class ReleaseWindow {
+ public:
+  ReleaseWindow(AppState& s, bool fromSearch);
+  CommandResult Run();
+
+ private:
+  using Addresses = std::vector<std::uintptr_t>;
+
+  // False when there is nothing to show or the window kit refused it.
+  bool Open();
+
+  // Keys.
+  void HandleKey(int code);
+  void HandleExtended(int scan);
+  // Down and Up: the current field moves through the release fields and the
+  // song cells, scrolling the list and wrapping at either end.
+  void MoveFieldDown();
+  void MoveFieldUp();
+  // PgUp and PgDn (the latter offering a new release after the last one).
+  void PreviousRelease();
+  void NextRelease();
+  void DeleteCurrentRelease();
+  void DeleteCurrentSong();
+  // After Yes to "Delete Release?": refused for an artist's only release,
+  // otherwise the artist's first release is shown. True when one was deleted.
+  bool DeleteRelease();
+  // Del on a song cell, after its question. The song that followed, or else the
+  // new last song, becomes current on its row; with no song left, Quality.
+  // True when a song was deleted.
+  bool DeleteSong();
+  // The search hits that named records a delete freed forget them.
+  void ForgetHits(const Addresses& releases, const Addresses& songs);
+  // Alt-T, Alt-1, Alt-2: the release or the song to the mix tape, and the box
+  // with the time left on both sides.
+  void AddToMixTape(int sideChoice);
+  // Opened from a hit on a song: the found song's Track cell current.
+  void GoToFoundSong(catalog::SongRec* found);
+  // The release shown from its first song, Year current.
+  void ShowFromYear();
+  void ShowAfterCommand();
+
+  // Drawing.
+  void ShowCurrentField() const;
+  void ShowCurrentWriter() const;
+  void ShowListState() const;
+  void Redraw() const;
+
+  AppState& s_;
+  const bool fromSearch_;
+  // List position of the song on row 1; lives only as long as the window.
+  int firstShown_ = 1;
+  ui::WindowHandle window_;
+  CommandResult result_ = CommandResult::kNothingChanged;
+  bool leaving_ = false;  // Escape
+};
 
 enum FieldLook { kNormal, kHighlighted };
 
@@ -52,10 +114,6 @@ void ShowSongList(const catalog::ReleaseRec* release, int firstShown,
 void ShowScrollMarks(const catalog::ReleaseRec* release, int firstShown);
 void ShowReleaseTotal(const catalog::ReleaseRec* release);
 
-// Down and Up: the current field moves through the release fields and the
-// song cells, scrolling the list and wrapping at either end.
-void MoveFieldDown(AppState& s, int& firstShownSong);
-void MoveFieldUp(AppState& s, int& firstShownSong);
 
 // The song list.
 int SongPosition(const catalog::SongRec* firstSong, const catalog::SongRec* song);  // 1 for none

@@ -220,49 +220,4 @@ void CopyPreviousWriter(ReleaseRec* release, int field, SongRec* song,
   ui::ShowCatalogModified(true);
 }
 
-bool DeleteSong(AppState& s, int& firstShownSong) {
-  ReleaseRec* release = s.currentRelease;
-  SongRec* victim = s.currentSong;
-  if (!release || !victim) return false;
-  if (!ui::AskYesNo("Delete Song?")) return false;
-
-  const int column = std::max(SongColumn(s.releaseField), 1);
-  const int position = SongPosition(release->firstSong, victim);
-  SongRec* follower = victim->next;
-  SongRec* before = nullptr;
-  if (victim == release->firstSong) {
-    release->firstSong = follower;
-  } else {
-    before = PreviousSong(release->firstSong, victim);
-    before->next = follower;
-  }
-  victim->next = nullptr;
-  catalog::FreeSong(victim);
-  ui::DrawFieldLabel(s.releaseForm, s.releaseField);
-
-  const int n = catalog::CountSongs(release);
-  if (n == 0) {
-    s.currentSong = nullptr;
-    firstShownSong = 1;
-    s.releaseField = kQualityField;
-  } else {
-    // The song that followed takes the deleted song's row; after the last
-    // song the new last song is current instead.
-    s.currentSong = follower ? follower : before;
-    int current = follower ? position : position - 1;
-    // No blank row while songs are hidden above, and the current song shown.
-    firstShownSong = std::min(firstShownSong, std::max(1, n - (kSongRows - 1)));
-    firstShownSong = std::clamp(firstShownSong, std::max(1, current - (kSongRows - 1)), current);
-    s.releaseField = static_cast<int16_t>(SongField(current - firstShownSong + 1, column));
-  }
-  ShowSongList(release, firstShownSong, s.releaseForm);
-  ShowScrollMarks(release, firstShownSong);
-  ShowReleaseField(release, s.currentSong, kWriterLineField, kNormal, s.releaseForm);
-  ui::DrawActiveFieldLabel(s.releaseForm, s.releaseField);
-  ShowReleaseField(release, s.currentSong, s.releaseField, kHighlighted, s.releaseForm);
-  ShowReleaseTotal(release);
-  ui::ShowCatalogModified(true);
-  return true;
-}
-
 }  // namespace releases

@@ -6,7 +6,6 @@
 #include "catalog/records.h"
 #include "ui/field_table.h"
 
-struct AppState;
 
 namespace releases {
 
@@ -29,9 +28,5 @@ void CopyNextWriter(catalog::ReleaseRec* release, int field, catalog::SongRec* s
                     const ui::FieldTable& releaseForm);
 void CopyPreviousWriter(catalog::ReleaseRec* release, int field, catalog::SongRec* song,
                         const ui::FieldTable& releaseForm);
-// Del on a song cell, after its question. The song that followed, or else the
-// new last song, becomes current on its row; with no song left, Quality.
-// True when a song was deleted.
-bool DeleteSong(AppState& s, int& firstShownSong);
 
 }  // namespace releases
