@@ -14,15 +14,15 @@
 #include <fstream>
 #include <string>
 
-#include "state/app_state.h"
 #include "app/catalog_commands.h"
-#include "windows/artist_window.h"
 #include "bench_dir.h"
 #include "catalog/records.h"
 #include "config/program_config.h"
 #include "generated_catalog.h"
 #include "platform/machine.h"
+#include "state/app_state.h"
 #include "ui/window_kit.h"
+#include "windows/artist_window.h"
 
 namespace {
 

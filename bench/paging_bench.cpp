@@ -10,15 +10,15 @@
 #include <string>
 #include <unistd.h>
 
-#include "state/app_state.h"
 #include "app/catalog_commands.h"
-#include "windows/artist_window.h"
 #include "bench_dir.h"
 #include "catalog/records.h"
 #include "catalog/swap_file.h"
 #include "config/program_config.h"
 #include "platform/machine.h"
+#include "state/app_state.h"
 #include "ui/window_kit.h"
+#include "windows/artist_window.h"
 
 namespace {
 

@@ -16,9 +16,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "state/app_state.h"
 #include "app/catalog_commands.h"
-#include "windows/artist_window.h"
 #include "bench_dir.h"
 #include "catalog/catalog_file.h"
 #include "catalog/records.h"
@@ -26,7 +24,9 @@
 #include "platform/machine.h"
 #include "search/search_match.h"
 #include "search/search_result.h"
+#include "state/app_state.h"
 #include "ui/window_kit.h"
+#include "windows/artist_window.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "state/app_state.h"
-#include "windows/artist_window.h"
 #include "catalog/catalog_file.h"
 #include "catalog/swap_file.h"
 #include "config/program_config.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
+#include "state/app_state.h"
 #include "ui/file_prompt.h"
 #include "ui/message_box.h"
 #include "ui/status_line.h"
+#include "windows/artist_window.h"
 
 namespace app {
 

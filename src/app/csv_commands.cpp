@@ -5,10 +5,10 @@
 #include <memory>
 #include <string_view>
 
-#include "exchange/catalog_csv.h"
 #include "catalog/catalog_file.h"
 #include "config/config_file.h"
 #include "config/program_config.h"
+#include "exchange/catalog_csv.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
 

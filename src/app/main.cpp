@@ -1,12 +1,12 @@
 // Vinylary! on a real terminal: start-up, the main loop, shutdown.
 #include <cstdio>
 
-#include "state/app_state.h"
 #include "app/command_line.h"
 #include "app/csv_commands.h"
 #include "app/main_loop.h"
 #include "app/startup.h"
 #include "platform/terminal.h"
+#include "state/app_state.h"
 
 int main(int argc, char** argv) {
   app::CommandLine cl = app::ParseCommandLine(argc, argv);

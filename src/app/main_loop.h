@@ -1,4 +1,4 @@
-// The key loop of the artist window, the home screen.
+// The key loop of the home screen, the artist window.
 #pragma once
 
 struct AppState;
@@ -9,7 +9,5 @@ namespace app {
 void RunMainLoop(AppState& s);
 // One key of the loop (after the status rows are refreshed); for tests.
 void HandleMainKey(AppState& s);
-// Ctrl-Enter: the current artist's releases in their window.
-void OpenCurrentReleases(AppState& s);
 
 }  // namespace app

@@ -1,9 +1,9 @@
 #include "app/shell_escape.h"
 
-#include "state/app_state.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/process.h"
+#include "state/app_state.h"
 #include "ui/message_box.h"
 #include "ui/screen_snapshot.h"
 

@@ -1,12 +1,12 @@
 #include "app/sort_commands.h"
 
-#include "state/app_state.h"
-#include "windows/artist_window.h"
 #include "catalog/sort.h"
-#include "windows/release_window.h"
+#include "state/app_state.h"
 #include "ui/field_table.h"
 #include "ui/message_box.h"
 #include "ui/status_line.h"
+#include "windows/artist_window.h"
+#include "windows/release_window.h"
 
 namespace app {
 

@@ -2,23 +2,23 @@
 
 #include "app/menu_dispatcher.h"
 
-#include "state/app_state.h"
 #include "app/catalog_commands.h"
-#include "windows/artist_window.h"
 #include "catalog/records.h"
 #include "catalog/swap_file.h"
 #include "config/config_file.h"
 #include "config/program_config.h"
-#include "windows/mix_fields.h"
 #include "platform/data_files.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/terminal.h"
-#include "windows/release_fields.h"
-#include "windows/search_fields.h"
+#include "state/app_state.h"
 #include "ui/message_box.h"
 #include "ui/status_line.h"
 #include "ui/window_kit.h"
+#include "windows/artist_window.h"
+#include "windows/mix_fields.h"
+#include "windows/release_fields.h"
+#include "windows/search_fields.h"
 
 namespace app {
 

@@ -2,20 +2,20 @@
 
 #include <utility>
 
-#include "state/app_state.h"
-#include "windows/artist_window.h"
 #include "catalog/records.h"
 #include "catalog/swap_file.h"
 #include "config/program_config.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "windows/release_window.h"
 #include "search/search_result.h"
+#include "state/app_state.h"
 #include "ui/field_table.h"
 #include "ui/line_editor.h"
 #include "ui/message_box.h"
 #include "ui/status_line.h"
 #include "ui/window_kit.h"
+#include "windows/artist_window.h"
+#include "windows/release_window.h"
 
 namespace artists {
 
@@ -43,11 +43,10 @@ ReleaseWindowRunner& Runner() {
   return runner;
 }
 
-void OpenReleaseWindow(AppState& s) {
-  if (Runner())
-    Runner()(s, false);
-  else
-    releases::RunReleaseWindow(s, false);
+CommandResult RunNewArtistsReleases(AppState& s) {
+  if (!Runner()) return releases::RunReleaseWindow(s, false);
+  Runner()(s, false);
+  return CommandResult::kNothingChanged;
 }
 
 }  // namespace
@@ -98,13 +97,13 @@ void AddArtist(AppState& s) {
   PlaceCursorOnCell(s.artistForm, kStyleField, s.artistRow);
 
   catalog::PageIn(s.currentArtist);
-  OpenReleaseWindow(s);
+  const CommandResult result = RunNewArtistsReleases(s);
 
   // A menu command in the release window may have replaced the catalog; then
-  // the new artist is gone, the window leaves no current release and there is
-  // nothing of it to hand back. Without memory for its first release the
-  // window did not open and the artist has no releases either.
-  bool handBack = s.currentArtist && s.currentRelease;
+  // the new artist is gone and there is nothing of it to hand back. Without
+  // memory for its first release the window did not open and the artist has
+  // no releases either.
+  bool handBack = result != CommandResult::kCatalogReplaced && s.currentArtist && s.currentRelease;
   if (handBack) catalog::PageOutAfterWindow(s.currentArtist, s.currentRelease, s.currentSong);
   s.windowMode = kArtistWindowMode;
   s.pageTopArtist = SeekScreenPage(s.firstArtist, s.artistPage);

@@ -1,12 +1,20 @@
 #include "windows/artist_window.h"
 
-#include "state/app_state.h"
 #include "catalog/records.h"
+#include "catalog/swap_file.h"
 #include "config/program_config.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "state/app_state.h"
 #include "ui/field_table.h"
+#include "ui/help_viewer.h"
+#include "ui/line_editor.h"
+#include "ui/message_box.h"
 #include "ui/status_line.h"
 #include "ui/window_kit.h"
+#include "windows/artist_editing.h"
+#include "windows/release_window.h"
+#include "windows/window_menu.h"
 
 namespace artists {
 
@@ -290,6 +298,69 @@ void GoHome(AppState& s) {
   ui::DrawActiveFieldLabel(s.artistForm, kNameField);
   s.artistRow = 1;
   DrawCurrentCell(s, true);
+}
+
+ArtistWindow::ArtistWindow(AppState& s) : s_(s) {}
+
+CommandResult ArtistWindow::HandleKey(int code) {
+  if (code == 0) return HandleExtended(platform::ReadKey());
+  HandleCharacter(code);
+  return CommandResult::kNothingChanged;
+}
+
+void ArtistWindow::HandleCharacter(int code) {
+  namespace key = platform::key;
+  bool onName = s_.artistColumn == kNameField;
+  if ((code == key::kEnter || ui::IsTypedChar(code)) && onName && s_.firstArtist) {
+    EditArtistName(s_, code);
+  } else if (code == key::kCtrlEnter && onName && s_.currentArtist) {
+    OpenCurrentReleases();
+  }
+}
+
+CommandResult ArtistWindow::HandleExtended(int scan) {
+  namespace key = platform::key;
+  const bool onStyle = s_.currentArtist && s_.artistColumn == kStyleField;
+  switch (scan) {
+    case key::kDown: MoveDown(s_); break;
+    case key::kUp: MoveUp(s_); break;
+    case key::kRight:
+      if (onStyle) NextStyle(s_.currentArtist, s_.artistRow, s_.artistColumn, s_.artistForm);
+      break;
+    case key::kLeft:
+      if (onStyle) PreviousStyle(s_.currentArtist, s_.artistRow, s_.artistColumn, s_.artistForm);
+      break;
+    case key::kPgDn: NextScreenPage(s_); break;
+    case key::kPgUp: PreviousScreenPage(s_); break;
+    case key::kHome: GoHome(s_); break;
+    case key::kDel:
+      if (s_.currentArtist && s_.artistColumn == kNameField) DeleteArtist(s_);
+      break;
+    case key::kIns:
+      if (s_.artistColumn == kNameField) AddArtist(s_);
+      break;
+    case key::kF1: ui::ShowHelp(1); break;
+    case key::kF10: return windows::RunWindowMenu(s_, false);
+    case key::kAltQ: s_.quitRequested = ui::AskYesNo("Quit:  Are you sure?"); break;
+    default: break;
+  }
+  return s_.quitRequested ? CommandResult::kQuit : CommandResult::kNothingChanged;
+}
+
+void ArtistWindow::OpenCurrentReleases() {
+  catalog::PageIn(s_.currentArtist);
+  // Open or New from the release window or a window over it: what its closing
+  // put back is the old catalog's page, and nothing is handed back.
+  if (releases::RunReleaseWindow(s_, false) == CommandResult::kCatalogReplaced) {
+    s_.windowMode = kArtistWindowMode;
+    RedrawArtistWindow(s_);
+    return;
+  }
+  if (s_.currentArtist && s_.currentRelease) {
+    catalog::PageOutAfterWindow(s_.currentArtist, s_.currentRelease, s_.currentSong);
+    ShowReleaseCount(s_.currentArtist, s_.artistRow);
+  }
+  s_.windowMode = kArtistWindowMode;
 }
 
 }  // namespace artists

@@ -5,6 +5,7 @@
 
 #include "catalog/records.h"
 #include "platform/clock.h"
+#include "state/command_result.h"
 #include "ui/field_table.h"
 
 struct AppState;
@@ -38,5 +39,23 @@ void MoveUp(AppState& s);
 void NextScreenPage(AppState& s);
 void PreviousScreenPage(AppState& s);
 void GoHome(AppState& s);
+
+// The window's keys, one at a time: the home screen's loop runs them. Its
+// cursor (page, row, column, current artist) is the program state's; keys
+// change it through the moves above, the drawing functions only read it.
+class ArtistWindow {
+ public:
+  explicit ArtistWindow(AppState& s);
+  // One key as read (0 for an extended key, whose scan code follows).
+  CommandResult HandleKey(int code);
+
+ private:
+  void HandleCharacter(int code);
+  CommandResult HandleExtended(int scan);
+  // Ctrl-Enter: the current artist's releases in their window.
+  void OpenCurrentReleases();
+
+  AppState& s_;
+};
 
 }  // namespace artists

@@ -3,20 +3,20 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "state/app_state.h"
 #include "config/program_config.h"
-#include "windows/mix_fields.h"
-#include "windows/window_menu.h"
 #include "mixtape/mix_tape.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/number_text.h"
+#include "state/app_state.h"
 #include "ui/field_table.h"
 #include "ui/help_viewer.h"
 #include "ui/line_editor.h"
 #include "ui/message_box.h"
 #include "ui/status_line.h"
 #include "ui/window_kit.h"
+#include "windows/mix_fields.h"
+#include "windows/window_menu.h"
 
 namespace mixtape {
 
@@ -187,10 +187,12 @@ class Placeholders {
   bool placed_[2] = {false, false};
 };
 
-// One editing run of the window.
-class MixEditor {
+// One editing run of the window: it owns its selection, its current song
+// and row and where the list starts; keys change them, the drawing members
+// show them.
+class MixWindow {
  public:
-  explicit MixEditor(AppState& s) : s_(s) {}
+  explicit MixWindow(AppState& s) : s_(s) {}
 
   // False when the window could not be opened.
   bool Open() {
@@ -684,7 +686,7 @@ CommandResult MixEditLoop(AppState& s) {
   s.windowMode = kMixWindowMode;
   CommandResult result = CommandResult::kNothingChanged;
   {
-    MixEditor editor(s);
+    MixWindow editor(s);
     if (editor.Open()) {
       result = editor.Run();
       editor.Close();

@@ -3,17 +3,17 @@
 #include <limits>
 #include <string>
 
-#include "state/app_state.h"
 #include "config/program_config.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/number_text.h"
-#include "windows/release_window.h"
-#include "windows/song_editing.h"
+#include "state/app_state.h"
 #include "ui/field_table.h"
 #include "ui/line_editor.h"
 #include "ui/message_box.h"
 #include "ui/status_line.h"
+#include "windows/release_window.h"
+#include "windows/song_editing.h"
 
 namespace releases {
 

@@ -2,11 +2,11 @@
 
 #include <iterator>
 
-#include "state/app_state.h"
 #include "config/program_config.h"
 #include "platform/machine.h"
 #include "search/search_match.h"
 #include "search/search_result.h"
+#include "state/app_state.h"
 #include "ui/line_editor.h"
 #include "ui/message_box.h"
 #include "ui/status_line.h"

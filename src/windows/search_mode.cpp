@@ -4,29 +4,29 @@
 #include <utility>
 #include <vector>
 
-#include "commands/mix_tape_commands.h"
-#include "commands/report_commands.h"
-#include "platform/clock.h"
-#include "state/app_state.h"
-#include "windows/artist_window.h"
 #include "catalog/records.h"
 #include "catalog/swap_file.h"
+#include "commands/mix_tape_commands.h"
+#include "commands/report_commands.h"
 #include "config/program_config.h"
 #include "mixtape/mix_tape.h"
+#include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "windows/release_window.h"
 #include "reports/cd_label.h"
-#include "windows/search_fields.h"
-#include "windows/window_menu.h"
 #include "search/search_match.h"
 #include "search/search_result.h"
+#include "state/app_state.h"
 #include "ui/field_table.h"
 #include "ui/help_viewer.h"
 #include "ui/line_editor.h"
 #include "ui/message_box.h"
 #include "ui/status_line.h"
 #include "ui/window_kit.h"
+#include "windows/artist_window.h"
+#include "windows/release_window.h"
+#include "windows/search_fields.h"
+#include "windows/window_menu.h"
 
 namespace search {
 
@@ -201,9 +201,9 @@ struct ArtistWindowPlace {
   int16_t releaseField = 1;
 };
 
-class SearchMode : public CatalogView {
+class SearchWindow : public CatalogView {
  public:
-  explicit SearchMode(AppState& s) : s_(s) {}
+  explicit SearchWindow(AppState& s) : s_(s) {}
 
   // Open or New: the hits are gone with the catalog they point into, and the
   // visit ends as soon as it has the keyboard again.
@@ -601,7 +601,7 @@ class SearchMode : public CatalogView {
 
 }  // namespace
 
-CommandResult RunSearchMode(AppState& s) { return SearchMode(s).Run(); }
+CommandResult RunSearchMode(AppState& s) { return SearchWindow(s).Run(); }
 
 void DrawResultList(const AppState& s, int first) {
   uint8_t window = Attr(config::kSearchWindowColor);

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <string>
 
-#include "state/app_state.h"
 #include "config/program_config.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "windows/release_editing.h"
-#include "windows/release_fields.h"
-#include "windows/release_window.h"
+#include "state/app_state.h"
 #include "ui/field_table.h"
 #include "ui/line_editor.h"
 #include "ui/message_box.h"
 #include "ui/status_line.h"
 #include "ui/window_kit.h"
+#include "windows/release_editing.h"
+#include "windows/release_fields.h"
+#include "windows/release_window.h"
 
 namespace releases {
 

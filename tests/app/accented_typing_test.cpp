@@ -2,10 +2,10 @@
 // any letter does; a refused character does nothing there.
 #include <gtest/gtest.h>
 
-#include "state/app_state.h"
 #include "app/main_loop.h"
 #include "app/startup.h"
 #include "catalog/records.h"
+#include "state/app_state.h"
 #include "support/screen_test.h"
 
 namespace {

@@ -2,16 +2,16 @@
 // headless machine.
 #include <gtest/gtest.h>
 
-#include "commands/config_commands.h"
-#include "state/app_state.h"
 #include "app/command_line.h"
 #include "app/main_loop.h"
 #include "app/menu_dispatcher.h"
 #include "app/startup.h"
 #include "catalog/records.h"
+#include "commands/config_commands.h"
 #include "config/config_file.h"
 #include "config/program_config.h"
 #include "platform/dos_file.h"
+#include "state/app_state.h"
 #include "support/screen_test.h"
 #include "ui/window_kit.h"
 

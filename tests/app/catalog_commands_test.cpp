@@ -11,17 +11,17 @@
 #include <utility>
 #include <vector>
 
-#include "platform/clock.h"
-#include "state/app_state.h"
-#include "windows/artist_window.h"
 #include "catalog/records.h"
 #include "config/program_config.h"
+#include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
+#include "state/app_state.h"
 #include "support/screen_test.h"
-#include "ui/status_line.h"
 #include "ui/field_table.h"
+#include "ui/status_line.h"
 #include "ui/window_kit.h"
+#include "windows/artist_window.h"
 
 namespace fs = std::filesystem;
 using catalog::ArtistRec;

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "state/app_state.h"
 #include "app/main_loop.h"
 #include "app/menu_dispatcher.h"
 #include "app/startup.h"
-#include "windows/artist_editing.h"
 #include "catalog/records.h"
 #include "catalog/swap_file.h"
+#include "state/app_state.h"
 #include "support/screen_test.h"
+#include "windows/artist_editing.h"
 
 namespace fs = std::filesystem;
 

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "state/app_state.h"
 #include "app/main_loop.h"
 #include "app/startup.h"
-#include "windows/artist_window.h"
 #include "catalog/records.h"
+#include "state/app_state.h"
 #include "support/screen_test.h"
 #include "ui/message_box.h"
 #include "ui/status_line.h"
 #include "ui/window_kit.h"
+#include "windows/artist_window.h"
 
 namespace {
 

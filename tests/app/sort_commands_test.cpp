@@ -8,20 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "state/app_state.h"
-#include "app/menu_dispatcher.h"
-#include "windows/artist_window.h"
 #include "app/catalog_commands.h"
+#include "app/menu_dispatcher.h"
+#include "app/startup.h"
 #include "catalog/records.h"
 #include "catalog/sort.h"
 #include "config/program_config.h"
-#include "windows/release_fields.h"
-#include "windows/release_window.h"
 #include "search/search_result.h"
-#include "app/startup.h"
+#include "state/app_state.h"
 #include "support/screen_test.h"
 #include "ui/status_line.h"
 #include "ui/window_kit.h"
+#include "windows/artist_window.h"
+#include "windows/release_fields.h"
+#include "windows/release_window.h"
 
 namespace {
 

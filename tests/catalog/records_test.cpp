@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "state/app_state.h"
 #include "config/program_config.h"
 #include "platform/machine.h"
+#include "state/app_state.h"
 #include "support/screen_test.h"
 #include "ui/field_table.h"
 #include "ui/window_kit.h"

@@ -9,8 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "state/app_state.h"
-#include "windows/artist_window.h"
 #include "app/catalog_commands.h"
 #include "catalog/records.h"
 #include "catalog/sort.h"
@@ -18,8 +16,10 @@
 #include "platform/dos_file.h"
 #include "platform/exit_cleanup.h"
 #include "platform/terminal.h"
+#include "state/app_state.h"
 #include "support/screen_test.h"
 #include "ui/window_kit.h"
+#include "windows/artist_window.h"
 
 namespace fs = std::filesystem;
 using catalog::ArtistRec;

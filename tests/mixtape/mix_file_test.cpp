@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <string>
 
-#include "state/app_state.h"
 #include "config/program_config.h"
 #include "mixtape/mix_tape.h"
 #include "mixtape/mix_test_util.h"
 #include "platform/dos_file.h"
+#include "state/app_state.h"
 #include "support/screen_test.h"
 #include "ui/status_line.h"
 #include "ui/window_kit.h"

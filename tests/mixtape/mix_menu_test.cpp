@@ -5,16 +5,16 @@
 #include <filesystem>
 #include <string>
 
-#include "state/app_state.h"
 #include "app/menu_dispatcher.h"
 #include "catalog/records.h"
 #include "config/program_config.h"
-#include "windows/mix_fields.h"
 #include "mixtape/mix_tape.h"
 #include "mixtape/mix_test_util.h"
-#include "windows/mix_window.h"
+#include "state/app_state.h"
 #include "support/screen_test.h"
 #include "ui/window_kit.h"
+#include "windows/mix_fields.h"
+#include "windows/mix_window.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 
 #include <string>
 
-#include "state/app_state.h"
 #include "config/program_config.h"
-#include "windows/mix_fields.h"
 #include "mixtape/mix_tape.h"
 #include "mixtape/mix_test_util.h"
 #include "platform/machine.h"
+#include "state/app_state.h"
 #include "support/screen_test.h"
 #include "ui/menu.h"
 #include "ui/window_kit.h"
+#include "windows/mix_fields.h"
 
 namespace {
 

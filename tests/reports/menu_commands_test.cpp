@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "state/app_state.h"
 #include "app/menu_dispatcher.h"
-#include "windows/artist_window.h"
 #include "platform/keyboard.h"
 #include "reports/catalog_builder.h"
 #include "reports/reports_fixture.h"
+#include "state/app_state.h"
+#include "windows/artist_window.h"
 
 namespace {
 

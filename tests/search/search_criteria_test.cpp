@@ -7,12 +7,12 @@
 
 #include "catalog/records.h"
 #include "platform/keyboard.h"
-#include "windows/search_fields.h"
-#include "windows/search_mode.h"
 #include "search/search_result.h"
 #include "search_fixture.h"
 #include "ui/status_line.h"
 #include "ui/window_kit.h"
+#include "windows/search_fields.h"
+#include "windows/search_mode.h"
 
 namespace {
 

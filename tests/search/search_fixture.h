@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "state/app_state.h"
-#include "windows/artist_window.h"
 #include "catalog/records.h"
 #include "config/program_config.h"
 #include "mixtape/mix_tape.h"
 #include "platform/machine.h"
-#include "windows/search_fields.h"
-#include "windows/search_mode.h"
 #include "search/search_result.h"
+#include "state/app_state.h"
 #include "support/screen_test.h"
 #include "ui/window_kit.h"
+#include "windows/artist_window.h"
+#include "windows/search_fields.h"
+#include "windows/search_mode.h"
 
 namespace searchtest {
 

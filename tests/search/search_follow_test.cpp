@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "app/menu_dispatcher.h"
-#include "windows/artist_editing.h"
 #include "catalog/records.h"
 #include "platform/keyboard.h"
 #include "search/search_match.h"
-#include "windows/search_mode.h"
 #include "search/search_result.h"
 #include "search_fixture.h"
 #include "ui/menu.h"
 #include "ui/window_kit.h"
+#include "windows/artist_editing.h"
+#include "windows/search_mode.h"
 
 namespace {
 

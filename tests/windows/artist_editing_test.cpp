@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "state/app_state.h"
-#include "windows/artist_window.h"
 #include "catalog/records.h"
 #include "config/program_config.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "state/app_state.h"
 #include "support/screen_test.h"
 #include "ui/status_line.h"
 #include "ui/window_kit.h"
+#include "windows/artist_window.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "state/app_state.h"
 #include "catalog/records.h"
 #include "config/program_config.h"
 #include "platform/machine.h"
+#include "state/app_state.h"
 #include "support/screen_test.h"
 #include "ui/window_kit.h"
 

@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "config/program_config.h"
-#include "windows/release_fixture.h"
-#include "windows/release_window.h"
 #include "search/search_result.h"
 #include "ui/status_line.h"
 #include "ui/window_kit.h"
+#include "windows/release_fixture.h"
+#include "windows/release_window.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "app/startup.h"
-#include "windows/artist_window.h"
 #include "config/program_config.h"
 #include "platform/machine.h"
-#include "windows/release_window.h"
 #include "ui/field_table.h"
 #include "ui/menu.h"
 #include "ui/window_kit.h"
+#include "windows/artist_window.h"
+#include "windows/release_window.h"
 
 namespace reltest {
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "state/app_state.h"
 #include "catalog/records.h"
 #include "platform/keyboard.h"
+#include "state/app_state.h"
 #include "support/screen_test.h"
 
 namespace reltest {

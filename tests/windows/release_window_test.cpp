@@ -6,14 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "app/main_loop.h"
-#include "windows/artist_window.h"
 #include "config/program_config.h"
 #include "mixtape/mix_tape.h"
-#include "windows/release_fields.h"
-#include "windows/release_fixture.h"
 #include "ui/message_box.h"
 #include "ui/status_line.h"
 #include "ui/window_kit.h"
+#include "windows/artist_window.h"
+#include "windows/release_fields.h"
+#include "windows/release_fixture.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "app/menu_dispatcher.h"
 #include "config/program_config.h"
-#include "windows/release_fixture.h"
-#include "windows/release_window.h"
 #include "search/search_result.h"
 #include "ui/status_line.h"
 #include "ui/window_kit.h"
+#include "windows/release_fixture.h"
+#include "windows/release_window.h"
 
 namespace {
 
