@@ -56,21 +56,21 @@ void Toggle(ReleaseRec* release, int field, SongRec* song, const ui::FieldTable&
 
 std::string WorkingText(const ReleaseRec* release, int field) {
   switch (field) {
-    case 1: return std::to_string(release->year);
-    case 2: return release->title.str();
-    case 4: return release->producer.str();
-    case 6: return release->company.str();
-    case 7: return release->catalogNumber.str();
+    case kYearField: return std::to_string(release->year);
+    case kTitleField: return release->title.str();
+    case kProducerField: return release->producer.str();
+    case kCompanyField: return release->company.str();
+    case kCatalogNumberField: return release->catalogNumber.str();
     default: return "";
   }
 }
 
 void Store(ReleaseRec* release, int field, const std::string& text) {
   switch (field) {
-    case 2: release->title = text; break;
-    case 4: release->producer = text; break;
-    case 6: release->company = text; break;
-    case 7: release->catalogNumber = text; break;
+    case kTitleField: release->title = text; break;
+    case kProducerField: release->producer = text; break;
+    case kCompanyField: release->company = text; break;
+    case kCatalogNumberField: release->catalogNumber = text; break;
     default: break;
   }
 }

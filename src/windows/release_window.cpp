@@ -61,16 +61,16 @@ std::string Format(const char* format, long value) {
 }
 
 std::string FieldText(const ReleaseRec* release, const SongRec* song, int field) {
-  if (field >= 1 && field <= 8) {
+  if (field >= kYearField && field <= kQualityField) {
     if (!release) return "";
     switch (field) {
-      case 1: return Format("%4ld", release->year);
-      case 2: return release->title.str();
-      case 3: return config::MediaName(release->mediaIndex);
-      case 4: return release->producer.str();
-      case 5: return catalog::TypeText(release->typeIndex);
-      case 6: return release->company.str();
-      case 7: return release->catalogNumber.str();
+      case kYearField: return Format("%4ld", release->year);
+      case kTitleField: return release->title.str();
+      case kMediaField: return config::MediaName(release->mediaIndex);
+      case kProducerField: return release->producer.str();
+      case kTypeField: return catalog::TypeText(release->typeIndex);
+      case kCompanyField: return release->company.str();
+      case kCatalogNumberField: return release->catalogNumber.str();
       default: return catalog::QualityText(release->qualityIndex);
     }
   }

@@ -125,8 +125,12 @@ catalog::SongRec* SongAt(const catalog::ReleaseRec* release, int position);
 
 // Field numbers.
 constexpr int kYearField = 1;
+constexpr int kTitleField = 2;
 constexpr int kMediaField = 3;
+constexpr int kProducerField = 4;
 constexpr int kTypeField = 5;
+constexpr int kCompanyField = 6;
+constexpr int kCatalogNumberField = 7;
 constexpr int kQualityField = 8;
 constexpr int kWriterLineField = 11;  // the writer cell of row 1: all rows share its line
 constexpr int kLastField = 58;

@@ -20,12 +20,13 @@ std::string Ch(int code) { return std::string(1, static_cast<char>(code)); }
 
 }  // namespace
 
-void DrawStatisticsWindow() {
+bool DrawStatisticsWindow() {
   using config::RoleAttr;
   const uint8_t window = RoleAttr(config::kStatisticsWindowColor);
   const uint8_t normalText = RoleAttr(config::kNormalTextColor);
   const uint8_t heading = RoleAttr(config::kActiveFieldColor);
-  ui::OpenWindow(kTop, kLeft, kHeight, kWidth, window, window, ui::kFrameDouble, ui::kNoShadow, 1);
+  const bool opened = ui::OpenWindow(kTop, kLeft, kHeight, kWidth, window, window,
+                                     ui::kFrameDouble, ui::kNoShadow, true);
   ui::DrawDivider(2, kWidth);
 
   ui::WriteAt(7, 27, "Current Database Statistics", normalText);
@@ -70,11 +71,11 @@ void DrawStatisticsWindow() {
     ui::WriteAt(17 + i, 39, std::string(catalog::TypeText(i)) + "'s:", normalText);
 
   ui::WriteAt(14, 11, "hrs.    mins.    secs.", window);
+  return opened;
 }
 
 void ShowStatistics(catalog::ArtistRec* firstArtist) {
-  const int windowsBefore = ui::WindowCount();
-  DrawStatisticsWindow();
+  const bool opened = DrawStatisticsWindow();
   PassProgress progress;
   progress.artistStarting = [](long done, long total) {
     ui::ShowProgress(done, total);
@@ -89,7 +90,7 @@ void ShowStatistics(catalog::ArtistRec* firstArtist) {
   for (const PlacedText& f : StatisticsFigures(stats)) ui::WriteAt(f.row, f.col, f.text, figure);
   ui::WaitAnyKey();
   // A window stack already full opens nothing; the caller's window stays.
-  if (ui::WindowCount() > windowsBefore) ui::CloseWindow();
+  if (opened) ui::CloseWindow();
 }
 
 }  // namespace reports
