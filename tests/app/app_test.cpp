@@ -297,3 +297,53 @@ TEST_F(ReplacedUnderMixTest, OpenFromAMixWindowOverTheArtistWindowDrawsTheNewPag
   EXPECT_NE(Dump().find("The Copper Lanterns"), std::string::npos);
   EXPECT_EQ(Dump().find("Make Mix Tape"), std::string::npos);
 }
+
+// The drop-downs' order binds, not MENU.DAT's wording: every choice names its
+// command by place, and a line past a drop-down's end names none.
+TEST(MenuCommandTest, AChoiceNamesItsCommandByItsPlace) {
+  using M = app::MenuCommand;
+  struct {
+    ui::MenuChoice choice;
+    M command;
+  } cases[] = {
+      {{1, 0}, M::kNone},           {{1, 1}, M::kNone},
+      {{1, 2}, M::kOpen},           {{1, 4}, M::kNew},
+      {{1, 10}, M::kQuit},          {{1, 11}, M::kNone},
+      {{2, 0}, M::kNone},           {{2, 3}, M::kSearch},
+      {{3, 1}, M::kSortArtistsByName}, {{3, 8}, M::kSortReleasesByCatalogNumber},
+      {{3, 9}, M::kNone},           {{4, 1}, M::kEditMix},
+      {{4, 11}, M::kAddReleaseSide2}, {{4, 12}, M::kNone},
+      {{5, 1}, M::kNone},           {{0, 1}, M::kNone},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(app::CommandOf(c.choice), c.command) << c.choice.menu << "," << c.choice.item;
+}
+
+// What a command did is what it returns, for the window that called it.
+TEST_F(AppTest, ACommandTellsTheCallingWindowWhatItDid) {
+  Start();
+  AddArtists(3);
+  EXPECT_EQ(app::RunMenuCommand(s, false, {1, 0}), CommandResult::kNothingChanged);
+
+  // Open of a file that is not there: the catalog stays; called from the
+  // release window, that window (the top one here) is closed all the same.
+  keys().Text("NOSUCHDB").Enter().Enter();
+  EXPECT_EQ(app::RunMenuCommand(s, false, {1, 2}), CommandResult::kNothingChanged);
+  ASSERT_NE(s.firstArtist, nullptr);
+  ui::OpenWindow(3, 2, 20, 78, 0x1F, 0x1F, ui::kFrameDouble, ui::kNoShadow, false);
+  s.windowMode = kReleaseWindowMode;
+  keys().Text("NOSUCHDB").Enter().Enter();
+  EXPECT_EQ(app::RunMenuCommand(s, true, {1, 2}), CommandResult::kCloseWindow);
+  EXPECT_EQ(ui::WindowCount(), 0);
+  EXPECT_NE(s.firstArtist, nullptr);
+
+  s.windowMode = kArtistWindowMode;
+  EXPECT_EQ(app::RunMenuCommand(s, false, {1, 4}), CommandResult::kCatalogReplaced);
+  EXPECT_EQ(s.firstArtist, nullptr);
+
+  keys().Enter();  // No, as the box proposes
+  EXPECT_EQ(app::RunMenuCommand(s, false, {1, 10}), CommandResult::kNothingChanged);
+  keys().Ext(kLeft).Enter();  // Yes
+  EXPECT_EQ(app::RunMenuCommand(s, false, {1, 10}), CommandResult::kQuit);
+  EXPECT_TRUE(s.quitRequested);
+}

@@ -115,3 +115,38 @@ TEST_F(WindowKitTest, CentringAndAttributes) {
 }
 
 }  // namespace
+
+// A handle tells its owner whether its window still stands, by the window's
+// own identity: a window opened later in the same place is not mistaken for it.
+TEST_F(WindowKitTest, AHandleKnowsItsOwnWindowWhateverIsOpenedOrClosedAroundIt) {
+  ui::WindowHandle below, above;
+  ASSERT_TRUE(below.Open(3, 2, 20, 78, 0x1F, 0x1F, ui::kFrameDouble, ui::kNoShadow, false));
+  ASSERT_TRUE(above.Open(5, 10, 8, 30, 0x1F, 0x1F, ui::kFrameDouble, ui::kNoShadow, false));
+  EXPECT_TRUE(below.IsOpen());
+  EXPECT_FALSE(below.IsTop());
+
+  below.Close();  // not the top window: nothing is closed under the one above
+  EXPECT_EQ(ui::WindowCount(), 2);
+  EXPECT_TRUE(above.IsTop());
+
+  ui::CloseWindow();  // closed by someone else
+  EXPECT_FALSE(above.IsOpen());
+  above.Close();  // nothing left for it to close
+  EXPECT_EQ(ui::WindowCount(), 1);
+
+  ui::WindowHandle again;
+  ASSERT_TRUE(again.Open(5, 10, 8, 30, 0x1F, 0x1F, ui::kFrameDouble, ui::kNoShadow, false));
+  EXPECT_FALSE(above.IsOpen()) << "a new window at the same depth is another window";
+  ui::InitWindows();
+  EXPECT_FALSE(again.IsOpen());
+}
+
+TEST_F(WindowKitTest, AFullStackRefusesTheWindowAndSaysSo) {
+  for (int i = 0; i < ui::kMaxWindows; ++i)
+    ASSERT_TRUE(ui::OpenWindow(2, 2, 5, 10, 0x1F, 0x1F, ui::kFrameSingle, ui::kNoShadow, false));
+  ui::WindowHandle refused;
+  EXPECT_FALSE(refused.Open(2, 2, 5, 10, 0x1F, 0x1F, ui::kFrameSingle, ui::kNoShadow, false));
+  EXPECT_FALSE(refused.IsOpen());
+  refused.Close();
+  EXPECT_EQ(ui::WindowCount(), ui::kMaxWindows);
+}
