@@ -20,7 +20,7 @@ namespace {
 namespace dos = platform::dos;
 
 std::string CatalogPath(const std::string& baseName, const char* extension) {
-  return config::Config().databaseDir.str() + "\\" + baseName + extension;
+  return dos::PathIn(config::Config().databaseDir.str(), baseName + extension);
 }
 
 // What the user sees while a catalog is read: each artist's name, the free

@@ -1,8 +1,7 @@
 #include "app/startup.h"
 
-#include "app/menu_dispatcher.h"
-
 #include "app/catalog_commands.h"
+#include "app/menu_dispatcher.h"
 #include "catalog/records.h"
 #include "catalog/swap_file.h"
 #include "config/config_file.h"
@@ -48,7 +47,7 @@ StartupFailure StartUp(AppState& s, const std::string& configName) {
 
   catalog::SetSwapReports({ui::ShowError, platform::IoErrorExit});
   if (int err = catalog::InitSwap())
-    return {err, "creating", config::Config().swapDir.str() + "\\VYSWP0.SWP"};
+    return {err, "creating", platform::dos::PathIn(config::Config().swapDir.str(), "VYSWP0.SWP")};
 
   s.currentArtist = nullptr;
   s.currentRelease = nullptr;
@@ -66,7 +65,9 @@ StartupFailure StartUp(AppState& s, const std::string& configName) {
   s.firstArtist = nullptr;
 
   if (int err = ui::LoadMenu(platform::FindDataFile("MENU.DAT"), s.menuTree)) {
-    bool opened = err == platform::dos::kInvalidFormat || err == platform::dos::kDiskReadError;
+    // Only reading finds a file malformed, unreadable or too deep for the menu's memory.
+    bool opened = err == platform::dos::kInvalidFormat || err == platform::dos::kDiskReadError ||
+                  err == platform::dos::kNotEnoughMemory;
     return {err, opened ? "reading" : "opening", "MENU.DAT"};
   }
 

@@ -334,7 +334,7 @@ void SetSwapReports(SwapReports reports) { g_reports = std::move(reports); }
 const SwapCounters& SwapState() { return g_counters; }
 
 std::string SwapFileName(int fileNo) {
-  return config::Config().swapDir.str() + "\\VYSWP" + std::to_string(fileNo) + ".SWP";
+  return dos::PathIn(config::Config().swapDir.str(), "VYSWP" + std::to_string(fileNo) + ".SWP");
 }
 
 int InitSwap() {

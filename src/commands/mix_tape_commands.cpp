@@ -22,11 +22,11 @@ namespace {
 namespace dos = platform::dos;
 
 std::string MixTapePath(const std::string& baseName) {
-  return config::Config().mixTapeDir.str() + "\\" + baseName + ".VYT";
+  return dos::PathIn(config::Config().mixTapeDir.str(), baseName + ".VYT");
 }
 
 std::string LabelPath(const std::string& name) {
-  return config::Config().mixTapeDir.str() + "\\" + name + ".VYL";
+  return dos::PathIn(config::Config().mixTapeDir.str(), name + ".VYL");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "catalog/records.h"
 #include "catalog/swap_file.h"
 #include "config/program_config.h"
+#include "platform/dos_file.h"
 #include "reports/catalog_pass.h"
 #include "reports/catalog_report.h"
 #include "reports/cd_label.h"
@@ -34,7 +35,7 @@ void WriteCdLabel(const catalog::ArtistRec* artist, const catalog::ReleaseRec* r
   std::string name = " ";
   ui::AskFileName(dir, "Enter filename to print CD label to.", "Print CD Label to File", ".VYL",
                   "Printing CD Label...", name);
-  const std::string path = dir + "\\" + CdLabelBaseName(name) + ".VYL";
+  const std::string path = platform::dos::PathIn(dir, CdLabelBaseName(name) + ".VYL");
   ui::ShowStatus("Printing CD Label...");
   if (WriteCdLabelFile(path, CdLabelText(*artist, *release, withTimes, dateText)) != 0)
     ui::ShowError("Error Writing to file!", "CD Label NOT written.");
@@ -46,7 +47,7 @@ void WriteCatalogReport(catalog::ArtistRec* firstArtist, const std::string& cata
                         const platform::DateTime& lastUpdate) {
   const std::string baseName = ReportBaseName(catalogFileName);
   const std::string fileName = baseName + ".VYR";
-  const std::string path = config::Config().databaseDir.str() + "\\" + fileName;
+  const std::string path = platform::dos::PathIn(config::Config().databaseDir.str(), fileName);
 
   PassProgress progress;
   progress.artistStarting = [&fileName](long done, long) {

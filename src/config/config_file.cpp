@@ -43,11 +43,11 @@ class ValueReader {
   int16_t Number() { return ParseConfigNumber(std::string(Text())); }
   bool Flag() { return Number() == 1; }
 
-  // A line of blanks, or none at all, stands for the current directory: a
-  // name built on an empty directory would start at the root.
+  // A line of blanks stands for the current directory, by its full path; an
+  // empty line stays empty (names are built on it in the current folder).
   std::string Directory() {
     std::string_view v = Text();
-    if (IsBlankText(v)) return platform::dos::CurrentDirectory();
+    if (!v.empty() && IsBlankText(v)) return platform::dos::CurrentDirectory();
     return std::string(v);
   }
 

@@ -288,6 +288,10 @@ bool FileTime(const std::string& dosPath, DateTime& out) {
   return true;
 }
 
+std::string PathIn(const std::string& dir, const std::string& name) {
+  return dir.empty() ? name : dir + "\\" + name;
+}
+
 std::string CurrentDirectory() {
   std::vector<char> buf(4096);
   for (;;) {

@@ -45,6 +45,10 @@ int CopyFile(const std::string& from, const std::string& to);  // through a safe
 bool FileTime(const std::string& dosPath, DateTime& out);
 // The full path of the current directory.
 std::string CurrentDirectory();
+// A file name in a directory as the program builds it, dir + "\" + name. An
+// empty directory (a configuration line left empty) is the current one, so the
+// name never lands at the root.
+std::string PathIn(const std::string& dir, const std::string& name);
 
 struct DirEntry {
   std::string name;  // as stored on disk

@@ -33,7 +33,7 @@ void ShowDirectory(const std::string& path, const std::string& extension) {
   const uint8_t blackOnGreen = ColorAttr(0, 2);
   OpenWindow(12, 4, 10, 74, blackOnGreen, blackOnGreen, kFrameDouble, kShadowLowerLeft, 1);
   DrawDivider(2, 74);
-  const std::string pattern = path + "\\*" + extension;
+  const std::string pattern = platform::dos::PathIn(path, "*" + extension);
   CenterAt(13, 4, 78, FitInside("Directory: " + pattern, 74), ColorAttr(15, 2));
 
   int shown = 0;

@@ -25,7 +25,8 @@ void GiveBack(int64_t bytes) {
 }
 
 // The bar and its drop-downs: all the menu can show. An "S " line inside a
-// drop-down would open a level nobody ever sees.
+// drop-down opens a level nobody ever sees: it is read, and its lines after
+// it up to its end line, but it takes no slot and nothing of it is kept.
 constexpr int kMenuDepth = 2;
 
 const MenuItem* BarItem(const MenuTree& tree, int n) {
@@ -117,15 +118,43 @@ int ReadMenu(platform::dos::TextReader& in, MenuTree& tree) {
     int slot;
   };
   std::vector<Open> open = {{tree.top.get(), 1}};
+  // Levels below the drop-downs that are open: each is counted against the
+  // menu's memory as the level it would be, so a file nested deeper than that
+  // memory holds is refused.
+  long hidden = 0;
+  // What cannot be held is refused whole: the tree is left empty.
+  auto refuse = [&tree] {
+    GiveBack(tree.heapBytes - kMenuLevelSize);
+    tree.heapBytes = kMenuLevelSize;
+    tree.top = std::make_unique<MenuLevel>();
+    return platform::dos::kNotEnoughMemory;
+  };
   std::string_view line;
   while (in.ReadLine(line)) {
-    if (!line.empty() && line[0] == 'E') {
+    const bool ends = !line.empty() && line[0] == 'E';
+    const std::string_view tag = line.substr(0, 2);
+    if (hidden > 0) {
+      if (ends) {
+        --hidden;
+      } else if (tag == "S ") {
+        if (!platform::heap().Take(kMenuLevelSize)) return refuse();
+        tree.heapBytes += kMenuLevelSize;
+        ++hidden;
+      }
+      continue;
+    }
+    if (ends) {
       open.pop_back();
       if (open.empty()) break;
       continue;
     }
-    const std::string_view tag = line.substr(0, 2);
     if (tag != "S " && tag != "C ") continue;  // creates no item
+    if (tag == "S " && static_cast<int>(open.size()) >= kMenuDepth) {
+      if (!platform::heap().Take(kMenuLevelSize)) return refuse();
+      tree.heapBytes += kMenuLevelSize;
+      hidden = 1;
+      continue;
+    }
     const std::string_view label = line.substr(2);
     Open& level = open.back();
     MenuItem* item =
@@ -133,7 +162,6 @@ int ReadMenu(platform::dos::TextReader& in, MenuTree& tree) {
     if (item != nullptr && !label.empty()) item->label = label;
     ++level.slot;
     if (tag == "S ") {
-      if (static_cast<int>(open.size()) >= kMenuDepth) return platform::dos::kInvalidFormat;
       MenuLevel* sub = nullptr;
       if (item != nullptr && platform::heap().Take(kMenuLevelSize)) {
         item->submenu = std::make_unique<MenuLevel>();

@@ -13,6 +13,7 @@
 #include "platform/dos_file.h"
 #include "state/app_state.h"
 #include "support/screen_test.h"
+#include "ui/menu.h"
 #include "ui/window_kit.h"
 
 namespace {
@@ -50,12 +51,37 @@ TEST_F(AppTest, StartUpShowsTheBoxOnTheDesktop) {
   EXPECT_EQ(TextAt(9, 36, 11), "Information");
 }
 
-// A menu file nested deeper than the bar and its drop-downs stops the
-// start-up with the error exit that names MENU.DAT.
-TEST_F(AppTest, MenuFileNestedTooDeepStopsTheStartUp) {
-  WriteFile(dir_ / "MENU.DAT", "S File\r\nS Deeper\r\nC Hidden\r\nE\r\nE\r\nE\r\n");
-  app::StartupFailure f = app::StartUp(s, "DEFAULT");
-  EXPECT_EQ(f.code, platform::dos::kInvalidFormat);
+// A level inside a drop-down is read and never shown: the Sort drop-down
+// looks as without it and its commands keep their numbers. Only a nesting too
+// deep for the menu's memory stops the start-up, with the error exit that
+// names MENU.DAT.
+TEST_F(AppTest, DeeperMenuLevelsAreReadAndNeverShown) {
+  std::string menu = ReadFile(std::string(VY_SOURCE_DATA_DIR) + "/MENU.DAT");
+  const std::string anchor = "C Artist Style\r\n";
+  ASSERT_NE(menu.find(anchor), std::string::npos);
+  menu.insert(menu.find(anchor) + anchor.size(), "S Deeper\r\nC Hidden\r\nE\r\n");
+  WriteFile(dir_ / "MENU.DAT", menu);
+  Start();
+
+  // The Sort drop-down as shown, the keyboard running dry while it is open.
+  keys().Ext(platform::key::kRight).Ext(platform::key::kRight);
+  EXPECT_THROW(ui::RunMenu(s.menuTree), platform::KeysExhausted);
+  const std::string shown = Dump();
+  EXPECT_NE(shown.find("Release Title"), std::string::npos);
+  EXPECT_EQ(shown.find("Deeper"), std::string::npos);
+  EXPECT_EQ(shown.find("Hidden"), std::string::npos);
+  ui::InitWindows();
+  // Its third command is still the release sort by title.
+  keys().Ext(platform::key::kRight).Ext(platform::key::kRight);
+  keys().Ext(platform::key::kDown).Ext(platform::key::kDown).Enter();
+  EXPECT_EQ(ui::RunMenu(s.menuTree), (ui::MenuChoice{3, 3}));
+
+  std::string deep = "S File\r\nC Open\r\n";
+  for (int i = 0; i < 100000; ++i) deep += "S Deeper\r\n";
+  WriteFile(dir_ / "MENU.DAT", deep);
+  AppState again;
+  app::StartupFailure f = app::StartUp(again, "DEFAULT");
+  EXPECT_EQ(f.code, platform::dos::kNotEnoughMemory);
   EXPECT_EQ(f.operation, "reading");
   EXPECT_EQ(f.file, "MENU.DAT");
 }

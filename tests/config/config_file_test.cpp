@@ -1,4 +1,3 @@
-#include "commands/config_commands.h"
 #include "config/config_file.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "commands/config_commands.h"
+#include "commands/mix_tape_commands.h"
 #include "config/program_config.h"
+#include "mixtape/mix_tape.h"
 #include "platform/dos_file.h"
+#include "state/app_state.h"
 #include "support/screen_test.h"
 #include "ui/window_kit.h"
 
@@ -54,6 +57,17 @@ std::string JoinCrLf(const std::vector<std::string>& lines) {
   std::string out;
   for (const auto& l : lines) out += l + "\r\n";
   return out;
+}
+
+std::vector<std::string> SplitCrLf(const std::string& bytes);
+
+// Value line n (the positions above) of a file as written.
+std::string ValueLine(const std::string& bytes, int n) {
+  int k = 0;
+  for (const std::string& line : SplitCrLf(bytes))
+    if (line.empty() || line[0] != '#')
+      if (k++ == n) return line;
+  return "(missing)";
 }
 
 std::vector<std::string> SplitCrLf(const std::string& bytes) {
@@ -293,10 +307,9 @@ TEST_F(ConfigFileTest, BaseNameMayHoldADirectory) {
   EXPECT_EQ(Config().styleNames[0], "Ska");
 }
 
-// A directory line of one blank is the current directory. So is an empty or
-// blank one: a name built on an empty directory ("\\NAME.VYD") would be read
-// and written at the root.
-TEST_F(ConfigFileTest, BlankOrEmptyDirectoryMeansTheCurrentDirectory) {
+// A directory line of blanks is the current directory, by its full path. An
+// empty one stays empty: names built on it are names in the current folder.
+TEST_F(ConfigFileTest, BlankDirectoryMeansTheCurrentDirectoryAndAnEmptyOneStaysEmpty) {
   auto v = DefaultValues();
   v[kMixDirLine] = " ";
   v[kCdLabelDirLine] = "";
@@ -310,12 +323,39 @@ TEST_F(ConfigFileTest, BlankOrEmptyDirectoryMeansTheCurrentDirectory) {
   ASSERT_FALSE(cwd.empty());
   EXPECT_NE(cwd, " ");
   EXPECT_EQ(Config().mixTapeDir, cwd);
-  EXPECT_EQ(Config().cdLabelDir, cwd);
+  EXPECT_EQ(Config().cdLabelDir, "");
   EXPECT_EQ(Config().databaseDir, cwd);
   EXPECT_EQ(Config().swapDir, cwd);
   EXPECT_TRUE(Config().useSwapFile);
   EXPECT_EQ(Row(2), "Swapping Memory to " + cwd + ".");
   EXPECT_EQ(Row(3), "Backup Files of Databases will be saved to *.VYB");
+}
+
+// Save Config writes the texts as stored: an empty directory line comes back
+// empty, a blank one as the path it stood for; a mix tape saved with either
+// lands in the current folder, never at the root.
+TEST_F(ConfigFileTest, EmptyAndBlankMixTapeDirectoriesRoundTripAndSaveHere) {
+  for (const char* line : {"", " "}) {
+    SCOPED_TRACE(std::string("\"") + line + "\"");
+    auto v = DefaultValues();
+    v[kMixDirLine] = line;
+    WriteValues("DIRS.VYC", v);
+    config::LoadConfig("DIRS");
+    const std::string expected = *line ? platform::dos::CurrentDirectory() : "";
+    EXPECT_EQ(Config().mixTapeDir, expected);
+
+    config::SaveConfig("BACK");
+    EXPECT_EQ(ValueLine(ReadFile(dir_ / "BACK.VYC"), kMixDirLine), expected);
+
+    AppState s;
+    s.mixTape = mixtape::NewMixTape();
+    s.mixFileName = "TAPE";
+    keys().Enter();  // the name the prompt proposes
+    mixtape::SaveMixTape(s);
+    EXPECT_TRUE(fs::is_regular_file(dir_ / "TAPE.VYT"));
+    fs::remove(dir_ / "TAPE.VYT");
+    ui::InitWindows();
+  }
 }
 
 // A directory from the file is shown as it is: a CR or an Escape in it is a
@@ -379,12 +419,12 @@ TEST_F(ConfigFileTest, FileEndingAfterTheMediaNames) {
   EXPECT_EQ(c.releaseFields[5].label, ":       ");
   EXPECT_EQ(c.releaseFields[6].label, ":              ");
   EXPECT_EQ(c.searchFieldNames[3], ":       ");
-  // The missing directory lines are the current directory, not the root.
-  const std::string cwd = platform::dos::CurrentDirectory();
-  EXPECT_EQ(c.mixTapeDir, cwd);
-  EXPECT_EQ(c.cdLabelDir, cwd);
-  EXPECT_EQ(c.databaseDir, cwd);
-  EXPECT_EQ(c.swapDir, cwd);
+  // The missing directory lines are empty: names built on them are names in
+  // the current folder.
+  EXPECT_EQ(c.mixTapeDir, "");
+  EXPECT_EQ(c.cdLabelDir, "");
+  EXPECT_EQ(c.databaseDir, "");
+  EXPECT_EQ(c.swapDir, "");
   EXPECT_FALSE(c.useSwapFile);
   EXPECT_FALSE(c.backupCatalog);
   for (const ColorPair& p : c.colors) EXPECT_EQ(p, (ColorPair{0, 0}));

@@ -92,27 +92,36 @@ TEST_F(MenuTest, BarEntriesPastTheFifteenthAreReadPast) {
   EXPECT_EQ(platform::heap().Used(), (1 + ui::kMenuSlots) * ui::kMenuLevelSize);
 }
 
-// A submenu inside a drop-down is a level the menu cannot show: the file is
-// refused, however deep it nests, and nothing is drawn. Reading takes no
-// recursion, so no nesting can overflow the stack, and the levels can never
-// take more of the heap than the bar's.
-TEST_F(MenuTest, NestingDeeperThanTheDropDownsIsRefused) {
-  std::string deep;
-  for (int i = 0; i < 200000; ++i) deep += "S Level\r\n";
-  for (const std::string& bytes :
-       {std::string("S File\r\nC Open\r\nS Hidden\r\nC Inside\r\nE\r\nE\r\nE\r\n"), deep}) {
-    SCOPED_TRACE(bytes.size());
+// A submenu inside a drop-down is a level the menu cannot show: it is read
+// and never shown, taking no slot, so the commands after it keep their
+// numbers. Each such level counts against the menu's memory: a file nested
+// deeper than that holds is refused, without recursion and without keeping
+// anything of it.
+TEST_F(MenuTest, LevelsDeeperThanTheDropDownsAreReadAndNeverShown) {
+  {
     ui::MenuTree tree;
     platform::dos::TextReader in;
-    in.OpenBytes(bytes);
-    EXPECT_EQ(ui::ReadMenu(in, tree), platform::dos::kInvalidFormat);
-    EXPECT_LE(platform::heap().Used(), 2 * ui::kMenuLevelSize);
+    in.OpenBytes("S File\r\nC Open\r\nS Hidden\r\nC Inside\r\nS Deeper still\r\nE\r\nE\r\n"
+                 "C Save\r\nE\r\nS Mix\r\nC Edit\r\nE\r\nE\r\n");
+    EXPECT_EQ(ui::ReadMenu(in, tree), 0);
+    EXPECT_EQ(ui::BarEntryCount(tree), 2);
+    EXPECT_EQ(Item(tree, 1, 1).label, "Open");
+    EXPECT_EQ(Item(tree, 1, 2).label, "Save");
+    EXPECT_EQ(Item(tree, 1, 3).label, "");
+    EXPECT_EQ(ui::CommandCount(Item(tree, 1)), 2);
+    for (int k = 1; k <= ui::kMenuSlots; ++k) EXPECT_EQ(Item(tree, 1, k).submenu, nullptr);
+    EXPECT_EQ(Item(tree, 2, 1).label, "Edit");
   }
+  EXPECT_EQ(platform::heap().Used(), 0);
+
+  std::string deep = "S File\r\nC Open\r\n";
+  for (int i = 0; i < 200000; ++i) deep += "S Level\r\n";
   ui::MenuTree tree;
-  screen().Put(10, 10, 'X', 7);
-  EXPECT_EQ(ui::LoadMenu(DataPath("menu/deep.dat"), tree), platform::dos::kInvalidFormat);
-  EXPECT_EQ(AttrAt(1, 1), 0);
-  EXPECT_EQ(TextAt(10, 10, 1), " ");
+  platform::dos::TextReader in;
+  in.OpenBytes(deep);
+  EXPECT_EQ(ui::ReadMenu(in, tree), platform::dos::kNotEnoughMemory);
+  EXPECT_EQ(ui::BarEntryCount(tree), 0);
+  EXPECT_EQ(platform::heap().Used(), ui::kMenuLevelSize);
 }
 
 // The core reads from bytes with no machine installed.
