@@ -72,6 +72,8 @@ bool LoadCatalog(AppState& s) {
   s.catalogFileName = name;
   std::string path = CatalogPath(name, ".VYD");
 
+  // What saves killed half-way left in the folder goes first.
+  dos::RemoveStaleTempFiles(config::Config().databaseDir.str());
   dos::TextReader file(dos::TextReader::kDosLine);
   if (file.Open(path) != dos::kOk) {
     ui::ShowError("File Not Found!", "Returning to Current Database.");
@@ -104,6 +106,7 @@ void SaveCatalog(AppState& s) {
   ui::AskFileName(config::Config().databaseDir.str(), "Enter name of file to save and press enter.",
                   "Save Music Database File", ".VYD", "Saving File...", name);
   std::string path = CatalogPath(name, ".VYD");
+  dos::RemoveStaleTempFiles(config::Config().databaseDir.str());
 
   if (config::Config().backupCatalog && dos::Exists(path)) {
     ui::ShowStatus("Saving Backup to " + name + ".VYB...");

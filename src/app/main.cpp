@@ -1,5 +1,8 @@
 // Vinylary! on a real terminal: start-up, the main loop, shutdown.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/command_line.h"
 #include "app/csv_commands.h"
@@ -29,7 +32,13 @@ int main(int argc, char** argv) {
       break;
   }
   if (!platform::InstallTerminalMachine(cl.heapBytes)) {
-    std::fprintf(stderr, "vinylary: needs a terminal of at least 80x25\n");
+    // Piped (vinylary | tee log) or started from a script, there is no
+    // screen to draw on; otherwise curses could not drive this terminal.
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+      std::fprintf(stderr, "vinylary: standard input and output must be a terminal\n");
+    else
+      std::fprintf(stderr, "vinylary: cannot use this terminal (TERM=%s)\n",
+                   std::getenv("TERM") ? std::getenv("TERM") : "");
     return 1;
   }
   {

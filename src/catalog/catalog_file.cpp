@@ -330,10 +330,16 @@ std::string CatalogBytes(ArtistRec* firstArtist) {
 
 BackupResult MakeBackup(const std::string& catalogPath, const std::string& backupPath) {
   // The backup is a copy, so the old catalog stays whole under its own name
-  // until the new one has been written completely and replaces it.
+  // until the new one has been written completely and replaces it. The copy
+  // itself is written whole under a temporary name and renamed over the old
+  // backup, so a kill at any moment leaves one backup or the other; an old
+  // backup that may not be written over (read-only) stays as it is.
   BackupResult result;
-  if (dos::Exists(backupPath) && dos::Remove(backupPath) != dos::kOk) result.oldBackupNotRemoved = true;
-  if (dos::CopyFile(catalogPath, backupPath) != dos::kOk) result.notSaved = true;
+  int rc = dos::CopyFile(catalogPath, backupPath);
+  if (rc != dos::kOk) {
+    result.notSaved = true;
+    result.oldBackupNotRemoved = rc == dos::kAccessDenied && dos::Exists(backupPath);
+  }
   return result;
 }
 

@@ -104,13 +104,14 @@ ReadResult ReadReleases(platform::dos::TextReader& in, ReleaseRec*& firstRelease
 // Backup
 
 struct BackupResult {
-  bool oldBackupNotRemoved = false;  // "Error saving Backup File."
+  bool oldBackupNotRemoved = false;  // "Error saving Backup File." (write protected)
   bool notSaved = false;             // "Can't write to Backup File!"
 };
 
-// Keeps the catalog file's present contents as the backup: an old backup is
-// removed first. The catalog file itself stays where it is until the new one
-// replaces it.
+// Keeps the catalog file's present contents as the backup, written whole and
+// then put in the old backup's place: at every moment one backup or the other
+// is there. The catalog file itself stays where it is until the new one
+// replaces it. A read-only old backup is kept and reported by both flags.
 BackupResult MakeBackup(const std::string& catalogPath, const std::string& backupPath);
 
 }  // namespace catalog

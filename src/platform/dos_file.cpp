@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -496,6 +497,34 @@ void UnregisterPending(int& slot) {
 
 }  // namespace
 
+int RemoveStaleTempFiles(const std::string& dosDir) {
+  std::string dir = dosDir.empty() ? std::string(".") : HostPath(dosDir);
+  if (dir.empty()) dir = ".";
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return 0;
+  const std::string prefix = kTempPrefix;
+  int removed = 0;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    // .VYTMP-<pid>-XXXXXX: only whole process ids, and only processes gone.
+    size_t dash = name.find('-', prefix.size());
+    if (dash == std::string::npos || dash == prefix.size() || name.size() - dash - 1 != 6) continue;
+    const std::string pidText = name.substr(prefix.size(), dash - prefix.size());
+    if (pidText.find_first_not_of("0123456789") != std::string::npos || pidText.size() > 9) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(pidText));
+    if (pid <= 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) continue;
+    // Ours alone, and never through a link: in a shared folder another
+    // user's files and links are left as they are.
+    const std::string path = Join(dir, name);
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
+    if (unlink(path.c_str()) == 0) ++removed;
+  }
+  closedir(d);
+  return removed;
+}
+
 void RemoveUnfinishedFiles() {
   for (PendingFile& f : g_pending)
     if (f.used) {
@@ -538,7 +567,9 @@ int TextWriter::Create(const std::string& dosPath) {
     mode = 0666 & ~mask;
   }
 
-  std::string temp = Join(dir, ".VYTMP-XXXXXX");
+  // The writer's process id in the name tells a file a killed save left
+  // behind from one a running save is still writing.
+  std::string temp = Join(dir, kTempPrefix + std::to_string(getpid()) + "-XXXXXX");
   int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return error_ = ErrorFor(errno, temp);
   pendingSlot_ = RegisterPending(temp);

@@ -151,6 +151,13 @@ class TextWriter {
 // Removes the temporary files of writers that have not finished. Safe inside
 // a signal handler: an interrupted save leaves nothing behind.
 void RemoveUnfinishedFiles();
+// The temporary files of saves whose process no longer runs (a save killed
+// half-way) in a folder ("" for the current one): only this user's ordinary
+// files are removed. Returns how many.
+int RemoveStaleTempFiles(const std::string& dosDir);
+// What every temporary file of a save starts with, then "<pid>-" and six
+// characters of its own.
+inline constexpr const char* kTempPrefix = ".VYTMP-";
 
 // Test hook: every write after this many more bytes (in all writers) fails as
 // a full disk would; a negative value switches it off.

@@ -144,6 +144,22 @@ void OnWindowChange(int) {
   errno = saved;
 }
 
+// The terminal has gone away, or its input ended. The program's files are put
+// right first (unfinished saves, swap files), with the fatal signals held so
+// that a hang-up arriving now cannot cut that short; then the terminal gets
+// what it still takes, and the program ends.
+[[noreturn]] void EndWithoutTerminal() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaddset(&held, sig);
+  sigprocmask(SIG_BLOCK, &held, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+  dos::RemoveUnfinishedFiles();
+  RunExitCleanups();
+  ShutdownTerminal(false);
+  std::exit(1);
+}
+
 void InstallSignalHandlers() {
   InstallFatalSignalHandlers(EmergencyRestore);
   static bool done = false;
@@ -488,9 +504,10 @@ class TerminalKeyboard : public Keyboard {
         for (ssize_t i = 0; i < n; ++i) decoder_.Feed(buf[i]);
         lastByte_ = SteadyClock::now();
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        // The terminal is gone: nobody is left to type a key.
-        ShutdownTerminal(false);
-        std::exit(1);
+        // The terminal is gone (or its input ended): nobody is left to type
+        // a key. The program's files are put right before anything is sent
+        // to a terminal that may not take it.
+        EndWithoutTerminal();
       }
     }
     return r;

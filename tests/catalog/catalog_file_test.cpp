@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -369,6 +370,25 @@ TEST_F(CatalogWriteTest, FailuresLeaveTheOldFileAndSayWhy) {
   for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"DIR.VYD", "OLD.VYD"}));
+}
+
+// The old backup is never removed before the new one is whole: a copy that
+// fails part-way leaves it as it was, and no temporary file behind.
+TEST_F(CatalogWriteTest, ABackupThatFailsPartWayKeepsTheOldBackup) {
+  std::string big;
+  for (int i = 0; i < 5000; ++i) big += "line " + std::to_string(i) + "\r\n";
+  std::ofstream("CAT.VYD", std::ios::binary) << big;
+  std::ofstream("CAT.VYB", std::ios::binary) << "v0\r\n1\r\n";
+  dos::InjectWriteFailureAfter(1000);
+  catalog::BackupResult b = catalog::MakeBackup("CAT.VYD", "CAT.VYB");
+  dos::InjectWriteFailureAfter(-1);
+  EXPECT_TRUE(b.notSaved);
+  EXPECT_FALSE(b.oldBackupNotRemoved);
+  EXPECT_EQ(Slurp("CAT.VYB"), "v0\r\n1\r\n");
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"CAT.VYB", "CAT.VYD"}));
 }
 
 TEST_F(CatalogWriteTest, BackupCopiesTheCatalogAndReportsEachFailure) {

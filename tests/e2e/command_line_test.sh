@@ -21,4 +21,11 @@ for bad in --bogus -x --heap --heap=0 --heap=lots --heap=99999999999999 "--impor
   head -n 1 "$WORK/err" | grep -q "^vinylary: " || fail "$bad: no reason on standard error"
   grep -qF "Usage: vinylary" "$WORK/err" || fail "$bad: no usage on standard error"
 done
+
+# Piped, the program says what it needs instead of drawing.
+"$BIN" </dev/null 2>"$WORK/err" | cat >"$WORK/out"; rc=${PIPESTATUS[0]}
+[ "$rc" = 1 ] || fail "a piped start exited $rc"
+grep -qxF "vinylary: standard input and output must be a terminal" "$WORK/err" ||
+  fail "a piped start said: $(cat "$WORK/err")"
+[ -s "$WORK/out" ] && fail "a piped start wrote to standard output"
 echo PASS

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -623,6 +624,50 @@ TEST_F(DosFileTest, FileTimeAndCurrentDirectory) {
 
   EXPECT_EQ(fs::path(dos::CurrentDirectory()), fs::current_path());
   EXPECT_TRUE(fs::equivalent(dos::CurrentDirectory(), dir_));
+}
+
+}  // namespace
+
+namespace {
+
+// The id of a process that has ended (and been reaped).
+pid_t EndedProcess() {
+  pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return pid;
+}
+
+class StaleTempFileTest : public vytest::TempDirTest {};
+
+// Only the temporary files of saves whose process is gone are removed: not a
+// running save's, not one without a process id, not a link, not another file.
+TEST_F(StaleTempFileTest, OnlyFilesOfEndedSavesAreRemoved) {
+  const std::string dead = std::to_string(EndedProcess());
+  const std::string alive = std::to_string(getpid());
+  fs::create_directory("sub");
+  WriteFile("sub/.VYTMP-" + dead + "-a1B2c3", "half a catalog");
+  WriteFile("sub/.VYTMP-" + alive + "-d4E5f6", "a save going on");
+  WriteFile("sub/.VYTMP-Xy12Z9", "no process id");
+  WriteFile("sub/.VYTMP-" + dead + "-toolong7", "not our pattern");
+  WriteFile("sub/CAT.VYD", "the catalog");
+  fs::create_symlink("CAT.VYD", "sub/.VYTMP-" + dead + "-link01");
+
+  EXPECT_EQ(platform::dos::RemoveStaleTempFiles("SUB"), 1);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator("sub")) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".VYTMP-" + alive + "-d4E5f6",
+                                             ".VYTMP-" + dead + "-link01",
+                                             ".VYTMP-" + dead + "-toolong7", ".VYTMP-Xy12Z9",
+                                             "CAT.VYD"}));
+  EXPECT_EQ(ReadFile("sub/CAT.VYD"), "the catalog");
+
+  // The current folder by an empty name; a missing folder is no error.
+  WriteFile(".VYTMP-" + dead + "-g7H8i9", "x");
+  EXPECT_EQ(platform::dos::RemoveStaleTempFiles(""), 1);
+  EXPECT_EQ(platform::dos::RemoveStaleTempFiles("NOSUCH"), 0);
 }
 
 }  // namespace
