@@ -175,13 +175,17 @@ void AppendRelease(TextOut& out, ReleaseRec& release) {
 
 // One artist: name, style and its releases, visited through the paging layer
 // so that paged-out releases are written too.
-void AppendArtist(TextOut& out, ArtistRec& artist) {
+// False when the artist's releases could not all be read back from the swap
+// file: what is written then would be a catalog with releases missing.
+bool AppendArtist(TextOut& out, ArtistRec& artist) {
   out.Line(artist.name);
   out.Numbers(artist.styleIndex);
-  bool pagedIn = BeginVisit(&artist);
+  bool whole = true;
+  bool pagedIn = BeginVisit(&artist, whole);
   for (ReleaseRec* release = artist.firstRelease; release; release = release->next)
     AppendRelease(out, *release);
   EndVisit(&artist, pagedIn);
+  return whole;
 }
 
 }  // namespace
@@ -266,7 +270,14 @@ WriteResult WriteCatalogFile(const std::string& dosPath, ArtistRec* firstArtist,
   for (ArtistRec* artist = firstArtist; artist; artist = artist->next) {
     progress.ArtistStarting(result.artists);
     out.bytes().clear();
-    AppendArtist(out, *artist);
+    if (!AppendArtist(out, *artist)) {
+      // A catalog that lost an artist's releases on the way must not
+      // replace the whole one on disk.
+      file.Abandon();
+      result.end = WriteEnd::kWriteFailed;
+      result.error = dos::kDiskReadError;
+      return result;
+    }
     if (artist->next) out.bytes() += "\r\n";
     if (!file.Write(out.bytes())) break;
     ++result.artists;

@@ -59,7 +59,8 @@ ReadResult ReadCatalog(platform::dos::TextReader& in, int styleCount, ArtistRec*
 enum class WriteEnd {
   kWritten,     // the file holds the whole catalog
   kNotCreated,  // "File or Drive is Write Protected."
-  kWriteFailed, // "Drive Full or Write Protected."; the old file is untouched
+  kWriteFailed, // "Drive Full or Write Protected."; the old file is untouched (also when
+                // an artist's releases could not be read back from the swap file)
 };
 
 struct WriteResult {

@@ -424,10 +424,16 @@ void RemoveSwapFiles() {
   for (int n = 0; n <= g_counters.currentSwapFile; ++n) unlink(HostFile(n).c_str());
 }
 
-bool BeginVisit(ArtistRec* artist) {
+bool BeginVisit(ArtistRec* artist, bool& whole) {
+  whole = true;
   if (!artist || !Paging() || artist->firstRelease || !artist->hasSwapRecord) return false;
-  PageIn(artist);
+  whole = PageIn(artist) == SwapRead::kRead;
   return true;
+}
+
+bool BeginVisit(ArtistRec* artist) {
+  bool whole = true;
+  return BeginVisit(artist, whole);
 }
 
 void EndVisit(ArtistRec* artist, bool pagedIn) {

@@ -85,6 +85,9 @@ void RemoveSwapFiles();
 // EndVisit releases them again. An artist already in memory (the one open in
 // the release window) is read from memory and keeps its releases.
 bool BeginVisit(ArtistRec* artist);
+// The same, telling in `whole` whether the releases came in whole: false when
+// the artist's swap record could not be read (the list then holds what could).
+bool BeginVisit(ArtistRec* artist, bool& whole);
 void EndVisit(ArtistRec* artist, bool pagedIn);
 
 // ---- The release window's place across a page-out ----

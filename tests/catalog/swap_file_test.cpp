@@ -18,6 +18,7 @@
 #include "platform/terminal.h"
 #include "state/app_state.h"
 #include "support/screen_test.h"
+#include "ui/status_line.h"
 #include "ui/window_kit.h"
 #include "windows/artist_window.h"
 
@@ -483,6 +484,30 @@ TEST_F(SwapFileTest, NoMemoryWhilePagingInKeepsWhatWasRead) {
   EXPECT_EQ(a->firstRelease->title, "Album 2");
   EXPECT_EQ(a->firstRelease->next, nullptr);
   EXPECT_EQ(errors_, (std::vector<Box>{{"Swap File Corrupted.", "Errors may occur."}}));
+}
+
+}  // namespace
+
+namespace {
+
+// A save whose pass cannot read an artist's releases back writes nothing: the
+// file on disk keeps the whole catalog and "Database Modified" stays on.
+TEST_F(SwapFileTest, ASaveThatCannotReadEveryArtistsReleasesWritesNothing) {
+  Load("swap/twelve.VYD");
+  const std::string whole = Save("KEEP");
+  ASSERT_FALSE(whole.empty());
+  ASSERT_TRUE(errors_.empty());
+  ui::ShowCatalogModified(true);
+
+  WriteFile(dir_ / "VYSWP0.SWP", Swap(0).substr(0, 200));  // damaged from outside
+  // No key for the box: it is still up when the keyboard runs dry.
+  EXPECT_THROW(Save("KEEP"), platform::KeysExhausted);
+  EXPECT_NE(Dump().find("Database NOT Saved."), std::string::npos);
+  EXPECT_EQ(TextAt(23, 1, 17), "Database Modified");
+  ui::InitWindows();
+  ASSERT_GE(errors_.size(), 1u);
+  EXPECT_EQ(errors_.front(), (Box{"Swap File Corrupted.", "Errors may occur."}));
+  EXPECT_EQ(ReadFile(dir_ / "KEEP.VYD"), whole);
 }
 
 }  // namespace
