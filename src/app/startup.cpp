@@ -46,8 +46,10 @@ StartupFailure StartUp(AppState& s, const std::string& configName) {
   config::LoadConfig(configName);
 
   catalog::SetSwapReports({ui::ShowError, platform::IoErrorExit});
-  if (int err = catalog::InitSwap())
-    return {err, "creating", platform::dos::PathIn(config::Config().swapDir.str(), "VYSWP0.SWP")};
+  // With paging off the file is never used: a folder that cannot take it
+  // (read-only) does not stop the start.
+  if (int err = catalog::InitSwap(); err != 0 && config::Config().useSwapFile)
+    return {err, "creating", catalog::SwapFileName(0)};
 
   s.currentArtist = nullptr;
   s.currentRelease = nullptr;

@@ -1,6 +1,7 @@
 #include "catalog/swap_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,11 +76,25 @@ std::string g_hostDir;
 char g_signalDir[PATH_MAX];
 volatile sig_atomic_t g_signalLastFile = -1;  // -1: nothing to delete
 
+// This instance's series of swap files: "VYSWP" for the first instance in a
+// folder, "VYS1_" ... "VYS99_" for later ones; the first file of the series
+// is held locked for the whole run, so no other instance takes the series.
+char g_prefix[16] = "VYSWP";
+int g_lockFd = -1;
+constexpr int kMaxSeries = 100;
+
+void SetSeries(int series) {
+  std::string prefix = series == 0 ? "VYSWP" : "VYS" + std::to_string(series) + "_";
+  std::memcpy(g_prefix, prefix.c_str(), prefix.size() + 1);
+}
+
 void ReportError(const char* line1, const char* line2) {
   if (g_reports.error) g_reports.error(line1, line2);
 }
 
-std::string HostFile(int fileNo) { return g_hostDir + "/VYSWP" + std::to_string(fileNo) + ".SWP"; }
+std::string FileName(int fileNo) { return g_prefix + std::to_string(fileNo) + ".SWP"; }
+
+std::string HostFile(int fileNo) { return g_hostDir + "/" + FileName(fileNo); }
 
 // Async-signal-safe: unlink(2) over names built in place.
 void RemoveOnSignal() {
@@ -98,8 +113,8 @@ void RemoveOnSignal() {
       v /= 10;
     } while (v > 0);
     size_t p = dirLen;
-    const char head[] = "/VYSWP";
-    for (char c : std::string_view(head, sizeof head - 1)) path[p++] = c;
+    path[p++] = '/';
+    for (const char* c = g_prefix; *c; ++c) path[p++] = *c;
     while (len > 0) path[p++] = digits[--len];
     for (char c : std::string_view(".SWP")) path[p++] = c;
     path[p] = '\0';
@@ -148,7 +163,8 @@ void Written(int fileNo) {
 int CreateEmpty(int fileNo) {
   Written(fileNo);
   if (g_append.fileNo == fileNo) CloseAppendHandle();
-  int fd = open(HostFile(fileNo).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Never through a link planted under the name: the file is the program's own.
+  int fd = open(HostFile(fileNo).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     // A swap folder that is not there is "path not found", as DOS says it.
     if (errno == ENOENT) return dos::kPathNotFound;
@@ -333,8 +349,51 @@ void SetSwapReports(SwapReports reports) { g_reports = std::move(reports); }
 
 const SwapCounters& SwapState() { return g_counters; }
 
+namespace {
+
+// The first series whose first file no running instance holds: that file is
+// locked and emptied (a file a finished or killed instance left is taken
+// over), and it stays open, and locked, until the swap files are removed.
+// 0 or the DOS error code of the first file of the first series.
+int TakeSeries() {
+  if (g_lockFd >= 0) {
+    close(g_lockFd);
+    g_lockFd = -1;
+  }
+  int firstError = 0;
+  for (int series = 0; series < kMaxSeries; ++series) {
+    SetSeries(series);
+    Written(0);
+    if (g_append.fileNo == 0) CloseAppendHandle();
+    int fd = open(HostFile(0).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+      int err = errno == ENOENT ? dos::kPathNotFound : dos::FromErrno(errno);
+      if (series == 0) firstError = err;
+      if (errno == ENOENT || errno == EACCES || errno == EROFS) break;  // the folder itself
+      continue;
+    }
+    struct stat st;
+    // Another user's file, or one others may write, is never used.
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
+        (st.st_mode & 022) != 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      close(fd);
+      continue;
+    }
+    if (ftruncate(fd, 0) != 0) {
+      close(fd);
+      continue;
+    }
+    g_lockFd = fd;
+    return 0;
+  }
+  SetSeries(0);
+  return firstError != 0 ? firstError : dos::kAccessDenied;
+}
+
+}  // namespace
+
 std::string SwapFileName(int fileNo) {
-  return dos::PathIn(config::Config().swapDir.str(), "VYSWP" + std::to_string(fileNo) + ".SWP");
+  return dos::PathIn(config::Config().swapDir.str(), FileName(fileNo));
 }
 
 int InitSwap() {
@@ -352,7 +411,7 @@ int InitSwap() {
   } else {
     g_signalDir[0] = '\0';
   }
-  if (int err = CreateEmpty(0)) return err;
+  if (int err = TakeSeries()) return err;
   ArmSignalRemoval();
   return 0;
 }
@@ -422,6 +481,10 @@ void RemoveSwapFiles() {
   CloseAppendHandle();
   g_cache.fileNo = -1;
   for (int n = 0; n <= g_counters.currentSwapFile; ++n) unlink(HostFile(n).c_str());
+  if (g_lockFd >= 0) {
+    close(g_lockFd);
+    g_lockFd = -1;
+  }
 }
 
 bool BeginVisit(ArtistRec* artist, bool& whole) {

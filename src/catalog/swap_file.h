@@ -58,11 +58,13 @@ struct SwapCounters {
 const SwapCounters& SwapState();
 constexpr int kRecordsPerSwapFile = 11;
 
-// swapDir + "\VYSWPn.SWP".
+// swapDir + "\VYSWPn.SWP" for the first instance in the swap folder; a
+// later instance that finds that series held uses "VYS1_n.SWP", "VYS2_n.SWP"...
 std::string SwapFileName(int fileNo);
 
-// Counters to 0 and an empty VYSWP0.SWP created, paging on or off; 0 or the
-// DOS error code.
+// Counters to 0 and the first swap file of a series no running instance holds
+// created empty and locked for the run, paging on or off; 0 or the DOS error
+// code.
 int InitSwap();
 // With write, the artist's releases go to a new record first; then (and
 // without write) they leave memory. Nothing happens with paging off, for

@@ -121,6 +121,26 @@ TEST_F(AppTest, TheConfigurationNamedOnTheCommandLineIsRead) {
   EXPECT_EQ(config::Config().styleNames[0], "Surf");
 }
 
+// With paging off the swap file is never used: a folder that cannot take it
+// does not stop the start (with paging on it does, as the error exit).
+TEST_F(AppTest, WithPagingOffASwapFolderThatCannotTakeTheFileDoesNotStopTheStart) {
+  config::SetDefaultConfig();
+  config::Config().swapDir = "NOSUCH";
+  config::Config().useSwapFile = false;
+  config::SaveConfig("OFF");
+  config::Config().useSwapFile = true;
+  config::SaveConfig("ON");
+  config::SetDefaultConfig();
+  Start("OFF");
+  EXPECT_EQ(s.windowMode, kArtistWindowMode);
+
+  AppState again;
+  app::StartupFailure f = app::StartUp(again, "ON");
+  EXPECT_EQ(f.code, platform::dos::kPathNotFound);
+  EXPECT_EQ(f.operation, "creating");
+  EXPECT_EQ(f.file, "NOSUCH\\VYSWP0.SWP");
+}
+
 TEST_F(AppTest, WithoutAConfigurationFileTheDefaultsHold) {
   Start();
   EXPECT_EQ(config::Config().styleCount, 11);

@@ -1,6 +1,9 @@
 #include "catalog/swap_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -508,6 +511,36 @@ TEST_F(SwapFileTest, ASaveThatCannotReadEveryArtistsReleasesWritesNothing) {
   ASSERT_GE(errors_.size(), 1u);
   EXPECT_EQ(errors_.front(), (Box{"Swap File Corrupted.", "Errors may occur."}));
   EXPECT_EQ(ReadFile(dir_ / "KEEP.VYD"), whole);
+}
+
+}  // namespace
+
+namespace {
+
+// Two instances in one swap folder: the one that comes second finds the first
+// series held and takes one of its own; the other's files are never touched.
+TEST_F(SwapFileTest, AnotherInstancesSwapFilesAreNeverTouched) {
+  catalog::RemoveSwapFiles();
+  WriteFile(dir_ / "VYSWP0.SWP", "the other instance's records\r\n");
+  int other = open((dir_ / "VYSWP0.SWP").c_str(), O_RDWR);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);  // as the running instance holds it
+
+  ASSERT_EQ(catalog::InitSwap(), 0);
+  EXPECT_EQ(catalog::SwapFileName(0), ".\\VYS1_0.SWP");
+  Load("swap/twelve.VYD");
+  EXPECT_EQ(ReadFile(dir_ / "VYSWP0.SWP"), "the other instance's records\r\n");
+  EXPECT_EQ(SwapFilesLeft().size(), 3u);  // the other's and two of this one's
+  EXPECT_NE(ReadFile(dir_ / "VYS1_0.SWP"), "");
+
+  catalog::RemoveSwapFiles();
+  EXPECT_EQ(SwapFilesLeft(), (std::vector<std::string>{"VYSWP0.SWP"}));
+  close(other);
+
+  // Left behind by an instance that has ended, the first series is taken over.
+  ASSERT_EQ(catalog::InitSwap(), 0);
+  EXPECT_EQ(catalog::SwapFileName(0), ".\\VYSWP0.SWP");
+  EXPECT_EQ(ReadFile(dir_ / "VYSWP0.SWP"), "");
 }
 
 }  // namespace
