@@ -1,6 +1,6 @@
 // The menu file reader on any bytes: no crash and no stack overflow however
-// deep the nesting, never more levels than the bar's, and every level given
-// back to the heap.
+// deep the nesting, no level kept below the drop-downs, a file too deep for
+// the heap refused with an empty tree, and every level given back.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -16,8 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::dos::TextReader in(ui::kMenuFileLine);
     in.OpenBytes(std::string_view(reinterpret_cast<const char*>(data), size));
     int rc = ui::ReadMenu(in, tree);
-    if (rc != 0 && rc != platform::dos::kInvalidFormat) std::abort();
-    if (platform::heap().Used() - heapBefore > (1 + ui::kMenuSlots) * ui::kMenuLevelSize) std::abort();
+    if (rc != 0 && rc != platform::dos::kNotEnoughMemory) std::abort();
+    if (rc != 0 && (ui::BarEntryCount(tree) != 0 ||
+                    platform::heap().Used() - heapBefore != ui::kMenuLevelSize))
+      std::abort();
     const int bars = ui::BarEntryCount(tree);
     if (bars > ui::kMenuSlots) std::abort();
     for (int n = 1; n <= bars; ++n) {

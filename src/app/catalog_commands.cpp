@@ -1,12 +1,15 @@
 #include "app/catalog_commands.h"
 
+#include <cstdio>
 #include <string>
 
 #include "catalog/catalog_file.h"
 #include "catalog/swap_file.h"
 #include "config/program_config.h"
+#include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
+#include "platform/text.h"
 #include "state/app_state.h"
 #include "ui/file_prompt.h"
 #include "ui/message_box.h"
@@ -53,6 +56,53 @@ class SaveProgress : public catalog::WriteProgress {
   int spinner_ = 1;
 };
 
+// "December 25, 2026 09:30": when a mark was taken, as another program shows it.
+std::string NowText() {
+  platform::DateTime now = platform::clock().Now();
+  char time[8];
+  std::snprintf(time, sizeof time, "%02d:%02d", now.hour % 100, now.minute % 100);
+  return platform::FormatDate(now) + " " + time;
+}
+
+// The catalog open in another program: said in a box, and opened only on Yes.
+bool OpenAlthoughInUse(const std::string& name, long heldBy, const std::string& since) {
+  ui::ShowInfo(platform::UpperCase(name) + ".VYD is open in another",
+               "Vinylary! (process " + std::to_string(heldBy) + ")",
+               since.empty() ? std::string() : "since " + since + ".");
+  return ui::AskYesNo("Open it anyway?");
+}
+
+// The name the other version of a catalog changed on disk is kept under.
+std::string DatedName(const std::string& name) {
+  platform::DateTime now = platform::clock().Now();
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "-%04d%02d%02d-%02d%02d%02d", now.year % 10000, now.month % 100,
+                now.day % 100, now.hour % 100, now.minute % 100, now.second % 100);
+  return name + stamp;
+}
+
+// A file this program read or wrote that something else has changed since:
+// told in a box, overwritten only on Yes (No comes first), and then the other
+// version is kept under a dated name. False when the save is not to go on.
+bool MayOverwrite(AppState& s, const std::string& name, const std::string& path) {
+  auto known = s.knownFiles.find(dos::HostPath(path));
+  if (known == s.knownFiles.end()) return true;
+  dos::FileStamp onDisk = dos::StampOf(path);
+  if (!onDisk.exists || onDisk == known->second) return true;
+  const std::string kept = DatedName(platform::UpperCase(name));
+  ui::ShowInfo(platform::UpperCase(name) + ".VYD has changed on disk since",
+               "this program last read or wrote it. If", "you overwrite it, it is kept as " + kept + ".");
+  if (!ui::AskYesNo("Overwrite it?")) {
+    ui::ShowError("File changed on disk.", "Database NOT Saved.");
+    return false;
+  }
+  if (dos::CopyFile(path, CatalogPath(kept, ".VYD")) != dos::kOk) {
+    ui::ShowError("Can't keep the other version.", "Database NOT Saved.");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void NewCatalog(catalog::ArtistRec*& firstArtist, int16_t& artistColumn, int16_t& artistRow,
@@ -79,6 +129,20 @@ bool LoadCatalog(AppState& s) {
     ui::ShowError("File Not Found!", "Returning to Current Database.");
     return false;
   }
+  // Marked in use while it is open here; a mark another running program
+  // holds is told, and the catalog opened only if the user goes on.
+  dos::InUseMark mark;
+  const std::string markPath = CatalogPath(name, ".VYK");
+  if (dos::HostPath(markPath) != s.catalogMark.HostPath()) {
+    long heldBy = 0;
+    std::string since;
+    if (!mark.Take(markPath, NowText(), heldBy, since) && !OpenAlthoughInUse(name, heldBy, since)) {
+      file.Close();
+      return false;
+    }
+    s.catalogMark = std::move(mark);
+  }
+  s.knownFiles[dos::HostPath(path)] = dos::StampOf(path);
   platform::DateTime stamp;
   if (dos::FileTime(path, stamp)) s.lastUpdate = stamp;
 
@@ -107,6 +171,7 @@ void SaveCatalog(AppState& s) {
                   "Save Music Database File", ".VYD", "Saving File...", name);
   std::string path = CatalogPath(name, ".VYD");
   dos::RemoveStaleTempFiles(config::Config().databaseDir.str());
+  if (!MayOverwrite(s, name, path)) return;
 
   if (config::Config().backupCatalog && dos::Exists(path)) {
     ui::ShowStatus("Saving Backup to " + name + ".VYB...");
@@ -127,6 +192,7 @@ void SaveCatalog(AppState& s) {
     return;
   }
 
+  s.knownFiles[dos::HostPath(path)] = dos::StampOf(path);
   platform::DateTime today = platform::clock().Now();
   s.lastUpdate.year = today.year;
   s.lastUpdate.month = today.month;

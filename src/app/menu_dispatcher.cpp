@@ -70,6 +70,7 @@ CommandResult OpenCatalog(AppState& s) {
 
 CommandResult NewCatalogCommand(AppState& s) {
   CloseCatalogViews(s);
+  s.catalogMark.Release();
   s.lastUpdate = platform::Today();
   NewCatalog(s.firstArtist, s.artistColumn, s.artistRow, s.lastUpdate, s.artistForm);
   s.pageTopArtist = s.firstArtist;

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+
+#include "platform/number_text.h"
 
 namespace platform::dos {
 
@@ -496,6 +499,86 @@ void UnregisterPending(int& slot) {
 }
 
 }  // namespace
+
+FileStamp StampOf(const std::string& dosPath) {
+  FileStamp stamp;
+  struct stat st;
+  if (stat(HostPath(dosPath).c_str(), &st) != 0) return stamp;
+  stamp.exists = true;
+  stamp.device = static_cast<uint64_t>(st.st_dev);
+  stamp.inode = static_cast<uint64_t>(st.st_ino);
+  stamp.size = static_cast<int64_t>(st.st_size);
+  stamp.changedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return stamp;
+}
+
+InUseMark::InUseMark(InUseMark&& other) noexcept : fd_(other.fd_), host_(std::move(other.host_)) {
+  other.fd_ = -1;
+  other.host_.clear();
+}
+
+InUseMark& InUseMark::operator=(InUseMark&& other) noexcept {
+  if (this != &other) {
+    Release();
+    fd_ = other.fd_;
+    host_ = std::move(other.host_);
+    other.fd_ = -1;
+    other.host_.clear();
+  }
+  return *this;
+}
+
+void ReadMarkText(std::string_view text, long& pid, std::string& since) {
+  const size_t eol = text.find("\r\n");
+  pid = static_cast<long>(NumberOr(text.substr(0, eol), kProcessId, 0));
+  since.clear();
+  if (eol == std::string_view::npos) return;
+  std::string_view rest = text.substr(eol + 2);
+  since = std::string(rest.substr(0, std::min(rest.find("\r\n"), kMarkSinceLength)));
+}
+
+bool InUseMark::Take(const std::string& markDosPath, const std::string& since, long& heldBy,
+                     std::string& heldSince) {
+  Release();
+  heldBy = 0;
+  heldSince.clear();
+  const std::string host = platform::dos::HostPath(markDosPath);
+  // A few tries: the holder may remove its mark between our open and lock.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    int fd = open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return true;  // a folder that takes no mark: nothing to guard with
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      // Held: its first line is the process, its second since when.
+      char buf[256];
+      ssize_t n = pread(fd, buf, sizeof buf - 1, 0);
+      close(fd);
+      ReadMarkText(std::string_view(buf, n > 0 ? static_cast<size_t>(n) : 0), heldBy, heldSince);
+      return false;
+    }
+    struct stat held, named;
+    if (fstat(fd, &held) != 0 || lstat(host.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
+        held.st_dev != named.st_dev) {
+      close(fd);  // removed and made anew under us: try the new one
+      continue;
+    }
+    const std::string text = std::to_string(getpid()) + "\r\n" + since + "\r\n";
+    if (ftruncate(fd, 0) != 0 || pwrite(fd, text.data(), text.size(), 0) < 0) {
+      // A mark that says nothing is still a lock.
+    }
+    fd_ = fd;
+    host_ = host;
+    return true;
+  }
+  return true;
+}
+
+void InUseMark::Release() {
+  if (fd_ < 0) return;
+  unlink(host_.c_str());
+  close(fd_);
+  fd_ = -1;
+  host_.clear();
+}
 
 int RemoveStaleTempFiles(const std::string& dosDir) {
   std::string dir = dosDir.empty() ? std::string(".") : HostPath(dosDir);

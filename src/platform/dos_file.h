@@ -151,6 +151,52 @@ class TextWriter {
 // Removes the temporary files of writers that have not finished. Safe inside
 // a signal handler: an interrupted save leaves nothing behind.
 void RemoveUnfinishedFiles();
+// What tells one version of a file from another: which file it is, its size
+// and its last change. Two stamps of the same file differ once anything
+// replaced or changed it.
+struct FileStamp {
+  bool exists = false;
+  uint64_t device = 0, inode = 0;
+  int64_t size = 0;
+  int64_t changedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(const std::string& dosPath);
+
+// A mark that a file is in use by this process: a small file of the program's
+// own beside it (never followed through a link), held by a lock that dies
+// with the process, so a mark a killed program left is taken over silently.
+class InUseMark {
+ public:
+  InUseMark() = default;
+  InUseMark(InUseMark&& other) noexcept;
+  InUseMark& operator=(InUseMark&& other) noexcept;
+  InUseMark(const InUseMark&) = delete;
+  InUseMark& operator=(const InUseMark&) = delete;
+  ~InUseMark() { Release(); }
+
+  // Marks the file at markDosPath with this process and `since`. False when a
+  // running process holds it: then heldBy and heldSince tell which and since
+  // when (as that process wrote it).
+  bool Take(const std::string& markDosPath, const std::string& since, long& heldBy,
+            std::string& heldSince);
+  // The mark removed and its lock given up.
+  void Release();
+  bool Held() const { return fd_ >= 0; }
+  // The host path of the mark held, empty when none.
+  const std::string& HostPath() const { return host_; }
+
+ private:
+  int fd_ = -1;
+  std::string host_;
+};
+
+// A mark's text as another process wrote it: its process id on the first
+// line (0 when that is not one), since when on the second (cut to a length a
+// box shows).
+inline constexpr size_t kMarkSinceLength = 40;
+void ReadMarkText(std::string_view text, long& pid, std::string& since);
+
 // The temporary files of saves whose process no longer runs (a save killed
 // half-way) in a folder ("" for the current one): only this user's ordinary
 // files are removed. Returns how many.

@@ -80,6 +80,9 @@ inline constexpr NumberRule kLenientNumber{.leading = LeadingBlanks::kWhiteSpace
 // before them and nothing else; 16 bits.
 inline constexpr NumberRule kCsvLengthPart{.sign = Sign::kMinus};
 
+// A process id another program wrote in a mark: digits and nothing else.
+inline constexpr NumberRule kProcessId{.min = 0, .max = INT32_MAX};
+
 // A number in `text` at `pos` by `rule`. True and the number in `value` when
 // the text there fits the rule, `pos` just past the last digit; false with
 // `value` untouched otherwise, `pos` then at or past where it was.

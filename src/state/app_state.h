@@ -3,10 +3,13 @@
 // the main block and handed by reference to every window loop.
 #pragma once
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "catalog/records.h"
 #include "mixtape/mix_tape.h"
 #include "platform/clock.h"
+#include "platform/dos_file.h"
 #include "platform/fixed_string.h"
 #include "search/search_result.h"
 #include "ui/field_table.h"
@@ -68,6 +71,11 @@ struct AppState {
   int16_t searchField = 1;
   // Search mode while it runs.
   CatalogView* searchView = nullptr;
+  // The catalog open here is marked in use while it is.
+  platform::dos::InUseMark catalogMark;
+  // How each catalog file this program read or wrote looked then (by host
+  // path): a save never overwrites silently one that changed since.
+  std::map<std::string, platform::dos::FileStamp> knownFiles;
 };
 
 // Makes a record that cannot be made show the error box ("Not Enough

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/menu_dispatcher.h"
 #include "catalog/records.h"
 #include "config/program_config.h"
 #include "platform/clock.h"
@@ -707,6 +708,73 @@ TEST_F(NewCatalogTest, DropsTheOldOneAndDrawsAnEmptyWindow) {
   const ui::ScreenField* style = ui::FieldAt(form, 2);
   ASSERT_NE(style, nullptr);
   EXPECT_EQ(AttrAt(style->labelRow, style->labelColumn), config::RoleAttr(config::kNormalTextColor));
+}
+
+// A catalog open here is marked in use: a second program (another mark on
+// it) is told in a box which process has it and since when, and opens it only
+// on Yes; a mark nobody holds any more is taken over, and New gives it up.
+TEST_F(CatalogFileTest, ACatalogInUseElsewhereIsOpenedOnlyOnYes) {
+  AddArtist("One", 1);
+  Save("DEMO");
+  platform::dos::InUseMark other;
+  long pid = 0;
+  std::string since;
+  ASSERT_TRUE(other.Take("DEMO.VYK", "December 24, 2026 18:00", pid, since));
+
+  s_.catalogFileName = "";
+  keys().Text("DEMO").Enter();
+  EXPECT_THROW(app::LoadCatalog(s_), platform::KeysExhausted);  // the box waits for a key
+  const std::string shown = Dump();
+  EXPECT_NE(shown.find("DEMO.VYD is open in another"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("(process " + std::to_string(getpid()) + ")"), std::string::npos);
+  EXPECT_NE(shown.find("since December 24, 2026 18:00."), std::string::npos);
+  ui::InitWindows();
+
+  Load("DEMO", 2);  // the box, then No as proposed
+  ASSERT_NE(s_.firstArtist, nullptr);
+  EXPECT_EQ(s_.firstArtist->name, "One");
+  EXPECT_FALSE(s_.catalogMark.Held());
+
+  keys().Text("DEMO").Enter().Enter().Ext(platform::key::kLeft).Enter();  // Yes
+  s_.catalogFileName = "";
+  EXPECT_TRUE(app::LoadCatalog(s_));
+  EXPECT_EQ(keys().Pending(), 0u);
+  EXPECT_FALSE(s_.catalogMark.Held()) << "the other program keeps its mark";
+  other.Release();
+  EXPECT_FALSE(fs::exists(dir_ / "DEMO.VYK"));
+
+  WriteFile(dir_ / "DEMO.VYK", "99999999\r\nlong ago\r\n");  // left by a program that ended
+  Load("DEMO");
+  EXPECT_TRUE(s_.catalogMark.Held());
+  EXPECT_EQ(ReadFile(dir_ / "DEMO.VYK").rfind(std::to_string(getpid()) + "\r\n", 0), 0u);
+  app::RunMenuCommand(s_, false, {1, 4});  // New
+  EXPECT_FALSE(fs::exists(dir_ / "DEMO.VYK"));
+}
+
+// A save over a catalog file something else changed since this program read
+// or wrote it asks first, No proposed; on Yes the other version is kept under
+// a dated name.
+TEST_F(CatalogFileTest, ASaveOverAFileChangedOnDiskAsksAndKeepsTheOtherVersion) {
+  AddArtist("One", 1);
+  Save("DEMO");
+  WriteFile(dir_ / "DEMO.VYD", "Other\r\n1\r\n");
+  ui::ShowCatalogModified(true);
+
+  Save("DEMO", 3);  // the box, No as proposed, then "Database NOT Saved."
+  EXPECT_EQ(Errors(), (std::vector<Box>{{"File changed on disk.", "Database NOT Saved."}}));
+  EXPECT_EQ(ReadFile(dir_ / "DEMO.VYD"), "Other\r\n1\r\n");
+  EXPECT_TRUE(MarkerOn());
+
+  s_.catalogFileName = "";
+  keys().Text("DEMO").Enter().Enter().Ext(platform::key::kLeft).Enter();  // Yes
+  app::SaveCatalog(s_);
+  EXPECT_EQ(keys().Pending(), 0u);
+  EXPECT_EQ(ReadFile(dir_ / "DEMO.VYD"), "One\r\n1\r\n");
+  EXPECT_EQ(ReadFile(dir_ / "DEMO-19951221-103000.VYD"), "Other\r\n1\r\n");
+  EXPECT_FALSE(MarkerOn());
+
+  Save("DEMO");  // written by this program: nothing to ask
+  EXPECT_EQ(Errors().size(), 1u);
 }
 
 }  // namespace

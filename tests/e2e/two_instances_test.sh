@@ -1,6 +1,8 @@
-# Two instances with paging on in one folder: each pages to swap files of its own, both
-# edit and save, and neither loses what the other's start or paging did: no "Swap File
-# Corrupted.", both catalogs whole, and no swap file left once both have quit.
+# Two instances with paging on in one folder: the second is told the catalog is open in the
+# first and opens it on Yes; each pages to swap files of its own, both edit and save, and
+# neither loses what the other's start or paging did: no "Swap File Corrupted.", both
+# catalogs whole, a save over a file another program changed asks first, and no swap file
+# is left once both have quit.
 . "$(dirname "$0")/lib.sh"
 
 cp "$SRC/data/DEMO.VYD" "$WORK/"
@@ -28,6 +30,15 @@ open_demo_on() {  # socket, rc file
   wait_for "Open Music Database File"
   keys -l DEMO
   keys Enter
+  if [ -n "${3:-}" ]; then
+    # Open in the other program: the box says so, and Yes opens it all the same.
+    wait_for "DEMO.VYD is open in another"
+    pane | grep -qE '\(process [0-9]+\)' || fail "the box does not name the process"
+    keys Enter
+    wait_for "Open it anyway?"
+    keys Left
+    keys Enter
+  fi
   wait_for "$(printf '%s' "$first" | cut -c 1-20)"
 }
 
@@ -46,7 +57,7 @@ keys Enter
 wait_for "Z$(printf '%s' "$title" | cut -c 1-19)"
 keys Escape
 wait_for "Artist Selection Window"
-open_demo_on "$SOCK_B" "$WORK/rc_b"
+open_demo_on "$SOCK_B" "$WORK/rc_b" in-use
 for who in A B; do
   if [ $who = A ]; then SOCK=$SOCK_A; else SOCK=$SOCK_B; fi
   keys -l "$who"
@@ -68,6 +79,24 @@ for who in A B; do
   [ "$(tail -n +2 "$WORK/SAVED$who.VYD")" = "$want" ] || fail "instance $who saved releases that are not its own"
 done
 ls "$WORK/swp" | grep -q '^VYS1_0\.SWP$' || fail "the second instance has no swap files of its own: $(ls "$WORK/swp")"
+
+# Another program changes what the first one saved; its next save there asks, and No keeps
+# the other program's file.
+SOCK=$SOCK_A
+printf 'Changed elsewhere\r\n1\r\n' > "$WORK/SAVEDA.VYD"
+keys F10
+keys Down
+keys Down
+keys Enter
+wait_for "Save Music Database File"
+type_name SAVEDA
+wait_for "has changed on disk since"
+keys Enter
+wait_for "Overwrite it?"
+keys Enter
+wait_for "Database NOT Saved."
+keys Enter
+[ "$(cat "$WORK/SAVEDA.VYD")" = "$(printf 'Changed elsewhere\r\n1\r')" ] || fail "the changed file was overwritten"
 
 SOCK=$SOCK_A; keys M-q; wait_for "Quit:  Are you sure?"; keys Left; keys Enter
 SOCK=$SOCK_B; keys M-q; wait_for "Quit:  Are you sure?"; keys Left; keys Enter

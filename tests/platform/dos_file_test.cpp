@@ -671,3 +671,33 @@ TEST_F(StaleTempFileTest, OnlyFilesOfEndedSavesAreRemoved) {
 }
 
 }  // namespace
+
+namespace {
+
+// What another process wrote in a mark is read without trusting it: a process
+// id that is not one reads as 0, and the "since" text is cut to a box's width.
+TEST(InUseMarkTextTest, TheProcessAndSinceAreReadWithoutTrustingThem) {
+  struct {
+    std::string text;
+    long pid;
+    std::string since;
+  } cases[] = {
+      {"1234\r\nDecember 25, 2026 09:30\r\n", 1234, "December 25, 2026 09:30"},
+      {"1234\r\nno end", 1234, "no end"},
+      {"1234", 1234, ""},
+      {"", 0, ""},
+      {"-5\r\nx\r\n", 0, "x"},
+      {"12ab\r\n\r\n", 0, ""},
+      {"99999999999999999999\r\nx\r\n", 0, "x"},
+      {"7\r\n" + std::string(100, 'y') + "\r\n", 7, std::string(platform::dos::kMarkSinceLength, 'y')},
+  };
+  for (const auto& c : cases) {
+    long pid = -1;
+    std::string since = "old";
+    platform::dos::ReadMarkText(c.text, pid, since);
+    EXPECT_EQ(pid, c.pid) << c.text;
+    EXPECT_EQ(since, c.since) << c.text;
+  }
+}
+
+}  // namespace
