@@ -561,6 +561,10 @@ bool InUseMark::Take(const std::string& markDosPath, const std::string& since, l
       close(fd);  // removed and made anew under us: try the new one
       continue;
     }
+    if (!S_ISREG(held.st_mode) || held.st_uid != geteuid()) {
+      close(fd);  // another user's file under the mark's name is left alone
+      return true;
+    }
     const std::string text = std::to_string(getpid()) + "\r\n" + since + "\r\n";
     if (ftruncate(fd, 0) != 0 || pwrite(fd, text.data(), text.size(), 0) < 0) {
       // A mark that says nothing is still a lock.
