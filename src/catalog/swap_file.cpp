@@ -80,10 +80,12 @@ volatile sig_atomic_t g_signalLastFile = -1;  // -1: nothing to delete
 // folder, "VYS1_" ... "VYS99_" for later ones; the first file of the series
 // is held locked for the whole run, so no other instance takes the series.
 char g_prefix[16] = "VYSWP";
+int g_series = 0;
 int g_lockFd = -1;
 constexpr int kMaxSeries = 100;
 
 void SetSeries(int series) {
+  g_series = series;
   std::string prefix = series == 0 ? "VYSWP" : "VYS" + std::to_string(series) + "_";
   std::memcpy(g_prefix, prefix.c_str(), prefix.size() + 1);
 }
@@ -476,7 +478,17 @@ void ReserveSwapRecord(ArtistRec* artist) {
 }
 
 void RemoveSwapFiles() {
-  if (!Paging() || g_hostDir.empty()) return;
+  if (!Paging()) {
+    // With paging off the first instance's empty VYSWP0.SWP stays, as it
+    // always has; a later instance's file of its own goes with it.
+    if (g_series > 0 && g_lockFd >= 0 && !g_hostDir.empty()) unlink(HostFile(0).c_str());
+    if (g_series > 0 && g_lockFd >= 0) {
+      close(g_lockFd);
+      g_lockFd = -1;
+    }
+    return;
+  }
+  if (g_hostDir.empty()) return;
   g_signalLastFile = -1;
   CloseAppendHandle();
   g_cache.fileNo = -1;

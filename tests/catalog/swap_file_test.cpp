@@ -544,3 +544,22 @@ TEST_F(SwapFileTest, AnotherInstancesSwapFilesAreNeverTouched) {
 }
 
 }  // namespace
+
+namespace {
+
+// With paging off the first instance's empty VYSWP0.SWP stays at the end, as
+// it always has; a later instance's file of its own does not.
+TEST_F(SwapFileTest, WithPagingOffALaterInstancesFileGoesAtTheEnd) {
+  catalog::RemoveSwapFiles();
+  config::Config().useSwapFile = false;
+  int other = open((dir_ / "VYSWP0.SWP").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  ASSERT_EQ(catalog::InitSwap(), 0);
+  EXPECT_EQ(SwapFilesLeft().size(), 2u);
+  catalog::RemoveSwapFiles();
+  EXPECT_EQ(SwapFilesLeft(), (std::vector<std::string>{"VYSWP0.SWP"}));
+  close(other);
+}
+
+}  // namespace
