@@ -4,6 +4,7 @@
 #include <string>
 
 #include "catalog/catalog_file.h"
+#include "commands/recovery.h"
 #include "catalog/swap_file.h"
 #include "config/program_config.h"
 #include "platform/clock.h"
@@ -133,10 +134,12 @@ bool LoadCatalog(AppState& s) {
   // holds is told, and the catalog opened only if the user goes on.
   dos::InUseMark mark;
   const std::string markPath = CatalogPath(name, ".VYK");
+  bool inUseElsewhere = false;
   if (dos::HostPath(markPath) != s.catalogMark.HostPath()) {
     long heldBy = 0;
     std::string since;
-    if (!mark.Take(markPath, NowText(), heldBy, since) && !OpenAlthoughInUse(name, heldBy, since)) {
+    inUseElsewhere = !mark.Take(markPath, NowText(), heldBy, since);
+    if (inUseElsewhere && !OpenAlthoughInUse(name, heldBy, since)) {
       file.Close();
       return false;
     }
@@ -145,6 +148,19 @@ bool LoadCatalog(AppState& s) {
   s.knownFiles[dos::HostPath(path)] = dos::StampOf(path);
   platform::DateTime stamp;
   if (dos::FileTime(path, stamp)) s.lastUpdate = stamp;
+  // Unsaved changes of this catalog kept aside, newer than the file: offered
+  // first. Recovered, the catalog keeps its name and stays modified.
+  bool recovered = false;
+  const std::string copy = recovery::CatalogRecoveryPath(name);
+  // A copy beside a catalog another program has open is that program's work.
+  if (!inUseElsewhere && recovery::OfferRecovery(path, copy, platform::UpperCase(name) + ".VYD")) {
+    file.Close();
+    recovered = file.Open(copy) == dos::kOk;
+    if (!recovered && file.Open(path) != dos::kOk) {
+      ui::ShowError("File Not Found!", "Returning to Current Database.");
+      return false;
+    }
+  }
 
   NewCatalog(s.firstArtist, s.artistColumn, s.artistRow, s.lastUpdate, s.artistForm);
   s.pageTopArtist = nullptr;
@@ -158,8 +174,35 @@ bool LoadCatalog(AppState& s) {
       catalog::ReadCatalog(file, config::Config().styleCount, s.firstArtist, progress);
   file.Close();
   s.currentArtist = s.firstArtist;
-  ui::ShowCatalogModified(false);
+  ui::ShowCatalogModified(recovered);
   if (result.end == catalog::ReadEnd::kNoMemory) ui::ShowError("Entire Database NOT Loaded.", "");
+  return true;
+}
+
+bool RecoverUnnamedCatalog(AppState& s) {
+  if (!s.catalogFileName.empty()) return false;
+  const std::string copy = recovery::CatalogRecoveryPath("");
+  if (!recovery::OfferRecovery("", copy, "an unnamed catalog")) return false;
+  dos::TextReader file(dos::TextReader::kDosLine);
+  if (file.Open(copy) != dos::kOk) return false;
+  NewCatalog(s.firstArtist, s.artistColumn, s.artistRow, s.lastUpdate, s.artistForm);
+  s.pageTopArtist = nullptr;
+  s.artistPage = 1;
+  s.currentArtist = nullptr;
+  s.currentRelease = nullptr;
+  s.currentSong = nullptr;
+  LoadProgress progress;
+  catalog::ReadResult result =
+      catalog::ReadCatalog(file, config::Config().styleCount, s.firstArtist, progress);
+  file.Close();
+  s.currentArtist = s.firstArtist;
+  s.pageTopArtist = s.firstArtist;
+  ui::ShowCatalogModified(true);
+  if (result.end == catalog::ReadEnd::kNoMemory) ui::ShowError("Entire Database NOT Loaded.", "");
+  if (s.firstArtist) {
+    artists::DrawArtistPage(s.firstArtist, s.artistPage, s.artistForm);
+    artists::DrawCurrentCell(s, true);
+  }
   return true;
 }
 
@@ -193,6 +236,7 @@ void SaveCatalog(AppState& s) {
   }
 
   s.knownFiles[dos::HostPath(path)] = dos::StampOf(path);
+  recovery::DropCatalogCopy(s.catalogFileName.str());
   platform::DateTime today = platform::clock().Now();
   s.lastUpdate.year = today.year;
   s.lastUpdate.month = today.month;

@@ -15,6 +15,9 @@ namespace app {
 // Asks for a file name and replaces the catalog by the file's contents. False
 // when the file is not there: the catalog stays as it was.
 bool LoadCatalog(AppState& s);
+// At start-up: an unnamed catalog's unsaved changes kept aside by an earlier
+// run are offered back; true when they were taken ("Database Modified" on).
+bool RecoverUnnamedCatalog(AppState& s);
 // Asks for a file name and writes the catalog, making the backup first when
 // the configuration asks for it.
 void SaveCatalog(AppState& s);

@@ -8,6 +8,7 @@
 #include "app/csv_commands.h"
 #include "app/main_loop.h"
 #include "app/startup.h"
+#include "commands/recovery.h"
 #include "platform/terminal.h"
 #include "state/app_state.h"
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     AppState s;
     if (app::StartupFailure f = app::StartUp(s, cl.configName))
       platform::IoErrorExit(f.code, f.operation, f.file);
+    recovery::InstallRecovery(s);
     app::RunMainLoop(s);
     app::ShutDown(s);
   }

@@ -10,6 +10,7 @@
 #include "catalog/swap_file.h"
 #include "commands/config_commands.h"
 #include "commands/mix_tape_commands.h"
+#include "commands/recovery.h"
 #include "commands/report_commands.h"
 #include "config/program_config.h"
 #include "mixtape/mix_tape.h"
@@ -58,6 +59,7 @@ bool CallerShowsCatalog(const AppState& s) {
 }
 
 CommandResult OpenCatalog(AppState& s) {
+  recovery::KeepCatalogAside(s, recovery::KeepWhen::kNow);
   const bool callerClosed = CallerShowsCatalog(s);
   CloseCatalogViews(s);
   const bool replaced = LoadCatalog(s);
@@ -69,6 +71,7 @@ CommandResult OpenCatalog(AppState& s) {
 }
 
 CommandResult NewCatalogCommand(AppState& s) {
+  recovery::KeepCatalogAside(s, recovery::KeepWhen::kNow);
   CloseCatalogViews(s);
   s.catalogMark.Release();
   s.lastUpdate = platform::Today();
@@ -280,11 +283,13 @@ CommandResult RunMenuCommand(AppState& s, bool nestedView, ui::MenuChoice choice
       break;
     case M::kEraseMix:
       if (ui::AskYesNo("Erase Current Mix?")) {
+        recovery::KeepMixAside(s, recovery::KeepWhen::kNow);
         mixtape::CreateMixTapeDialog(s);
         return EditFreshTape(s, true);
       }
       break;
     case M::kLoadMix:
+      recovery::KeepMixAside(s, recovery::KeepWhen::kNow);
       mixtape::LoadMixTape(s);
       return EditFreshTape(s, false);
     case M::kSaveMix:

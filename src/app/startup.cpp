@@ -2,6 +2,8 @@
 
 #include "app/catalog_commands.h"
 #include "app/menu_dispatcher.h"
+#include "commands/mix_tape_commands.h"
+#include "commands/recovery.h"
 #include "catalog/records.h"
 #include "catalog/swap_file.h"
 #include "config/config_file.h"
@@ -81,10 +83,17 @@ StartupFailure StartUp(AppState& s, const std::string& configName) {
   ui::ShowProgress(0, 1);
   ui::ShowInfo(std::string("Vinylary! Version ") + kVersion,
                "Your music collection, catalogued.", "F10 opens the menu, F1 gives help.");
+  // What an earlier run kept aside of work it did not save.
+  RecoverUnnamedCatalog(s);
+  mixtape::RecoverUnsavedMix(s);
   return {};
 }
 
 void ShutDown(AppState& s) {
+  // Quit with unsaved changes: they are kept aside for the next run.
+  recovery::KeepCatalogAside(s, recovery::KeepWhen::kNow);
+  recovery::KeepMixAside(s, recovery::KeepWhen::kNow);
+  recovery::WithdrawRecovery();
   catalog::RemoveSwapFiles();
   catalog::FreeCatalog(s.firstArtist);
   s.pageTopArtist = s.currentArtist = nullptr;

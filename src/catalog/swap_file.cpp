@@ -349,6 +349,8 @@ SwapRecordRead ReadSwapRecord(std::string_view fileBytes, int recordNo) {
 
 void SetSwapReports(SwapReports reports) { g_reports = std::move(reports); }
 
+const SwapReports& CurrentSwapReports() { return g_reports; }
+
 const SwapCounters& SwapState() { return g_counters; }
 
 namespace {

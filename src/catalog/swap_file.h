@@ -48,6 +48,7 @@ struct SwapReports {
   std::function<void(int code, const std::string& operation, const std::string& file)> ioErrorExit;
 };
 void SetSwapReports(SwapReports reports);
+const SwapReports& CurrentSwapReports();
 
 // The program-wide counters: the file records are appended to, and the
 // number the next record there gets (0 to 10).

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "catalog/records.h"
+#include "commands/recovery.h"
 #include "config/program_config.h"
 #include "mixtape/mix_file.h"
 #include "mixtape/mix_label.h"
 #include "mixtape/mix_tape.h"
 #include "platform/dos_file.h"
+#include "platform/text.h"
 #include "state/app_state.h"
 #include "ui/file_prompt.h"
 #include "ui/line_editor.h"
@@ -86,6 +88,16 @@ void LoadMixTape(AppState& s) {
     ui::ShowError("Error Loading Mix Tape!", "File Not Found.");
     return;
   }
+  // Unsaved changes of this tape kept aside, newer than the file: offered first.
+  bool recovered = false;
+  if (recovery::OfferRecovery(MixTapePath(name), recovery::MixRecoveryPath(name), platform::UpperCase(name) + ".VYT")) {
+    file.Close();
+    recovered = file.Open(recovery::MixRecoveryPath(name)) == dos::kOk;
+    if (!recovered && file.Open(MixTapePath(name)) != dos::kOk) {
+      ui::ShowError("Error Loading Mix Tape!", "File Not Found.");
+      return;
+    }
+  }
   std::vector<std::string> lines;
   for (std::string line; file.ReadLine(line);) lines.push_back(line);
   bool unreadable = file.Error() != 0;
@@ -106,7 +118,25 @@ void LoadMixTape(AppState& s) {
   FreeMixTape(s.mixTape);
   s.mixTape = read.tape;
   s.mixSide = 1;
-  ui::ShowMixModified(false);
+  ui::ShowMixModified(recovered);
+}
+
+bool RecoverUnsavedMix(AppState& s) {
+  const std::string name = s.mixFileName.str();
+  const std::string copy = recovery::MixRecoveryPath(name);
+  if (!recovery::OfferRecovery(MixTapePath(name), copy, "mix tape " + platform::UpperCase(name) + ".VYT"))
+    return false;
+  dos::TextReader file;
+  if (file.Open(copy) != dos::kOk) return false;
+  std::vector<std::string> lines;
+  for (std::string line; file.ReadLine(line);) lines.push_back(line);
+  file.Close();
+  MixReadResult read = ReadMixTape(lines);
+  if (!read.tape) return false;
+  FreeMixTape(s.mixTape);
+  s.mixTape = read.tape;
+  ui::ShowMixModified(true);
+  return true;
 }
 
 void SaveMixTape(AppState& s) {
@@ -123,6 +153,7 @@ void SaveMixTape(AppState& s) {
     ui::ShowError("Error Writing to Disk!", "Tape NOT Saved.");
     return;
   }
+  recovery::DropMixCopy(name);
   ui::ShowMixModified(false);
 }
 

@@ -22,6 +22,10 @@ void LoadMixTape(AppState& s);
 // Asks for a name and writes the tape.
 void SaveMixTape(AppState& s);
 
+// At start-up: unsaved changes of the tape kept aside by an earlier run are
+// offered back; true when they were taken ("Mix Modified" on).
+bool RecoverUnsavedMix(AppState& s);
+
 // Asks its questions and writes the label file of the tape.
 void WriteMixLabel(const MixTape& tape, const std::string& tapeName, const std::string& dateText);
 

@@ -1,9 +1,24 @@
 #include "platform/keyboard.h"
 
+#include <utility>
+
 #include <cctype>
 #include <cstring>
 
 namespace platform {
+
+namespace {
+
+KeyWaitWork& WaitWork() {
+  static KeyWaitWork work;
+  return work;
+}
+
+}  // namespace
+
+void SetKeyWaitWork(KeyWaitWork work) { WaitWork() = std::move(work); }
+
+const KeyWaitWork& CurrentKeyWaitWork() { return WaitWork(); }
 
 int key::AltScanCode(char c) {
   static const char* row1 = "qwertyuiop";  // 16..25

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,6 +56,17 @@ class Keyboard {
   virtual int ReadKey() = 0;
   virtual bool KeyPressed() = 0;
 };
+
+// Work done while the keyboard waits for a key: `beforeWait` each time a
+// wait begins, `idle` once when one has lasted idleMs. The terminal keyboard
+// runs it; a scripted one does not (tests call the work themselves).
+struct KeyWaitWork {
+  std::function<void()> beforeWait;
+  std::function<void()> idle;
+  int idleMs = 2000;
+};
+void SetKeyWaitWork(KeyWaitWork work);
+const KeyWaitWork& CurrentKeyWaitWork();
 
 // Thrown by a scripted keyboard that has run out of keys, so a test that
 // forgets a key fails instead of hanging.

@@ -30,6 +30,7 @@
 #include "platform/dos_file.h"
 #include "platform/exit_cleanup.h"
 #include "platform/key_decoder.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/signals.h"
 #include "platform/utf8.h"
@@ -148,16 +149,38 @@ void OnWindowChange(int) {
 // right first (unfinished saves, swap files), with the fatal signals held so
 // that a hang-up arriving now cannot cut that short; then the terminal gets
 // what it still takes, and the program ends.
-[[noreturn]] void EndWithoutTerminal() {
+void HoldEndingSignals() {
   sigset_t held;
   sigemptyset(&held);
   for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaddset(&held, sig);
   sigprocmask(SIG_BLOCK, &held, nullptr);
   signal(SIGPIPE, SIG_IGN);
+}
+
+[[noreturn]] void EndWithoutTerminal() {
+  HoldEndingSignals();
+  RunLastWork();
   dos::RemoveUnfinishedFiles();
   RunExitCleanups();
   ShutdownTerminal(false);
   std::exit(1);
+}
+
+// SIGTERM, SIGHUP or SIGINT taken while the program had work to do first:
+// that work, the files, the terminal, then the end the signal asked for.
+[[noreturn]] void EndOnSignal(int sig) {
+  HoldEndingSignals();
+  RunLastWork();
+  dos::RemoveUnfinishedFiles();
+  RunExitCleanups();
+  ShutdownTerminal(false);
+  signal(sig, SIG_DFL);
+  sigset_t one;
+  sigemptyset(&one);
+  sigaddset(&one, sig);
+  sigprocmask(SIG_UNBLOCK, &one, nullptr);
+  raise(sig);
+  _exit(128 + sig);
 }
 
 void InstallSignalHandlers() {
@@ -456,6 +479,10 @@ using SteadyClock = std::chrono::steady_clock;
 class TerminalKeyboard : public Keyboard {
  public:
   int ReadKey() override {
+    const KeyWaitWork& work = CurrentKeyWaitWork();
+    const SteadyClock::time_point waitStart = SteadyClock::now();
+    bool idleDone = false;
+    if (!decoder_.HasCode() && work.beforeWait) work.beforeWait();
     for (;;) {
       FlushDisplay();
       if (decoder_.HasCode()) {
@@ -464,8 +491,16 @@ class TerminalKeyboard : public Keyboard {
       }
       int wait = -1;
       if (decoder_.Waiting()) wait = std::max(0, kEscapeDelayMs - SinceLastByte());
+      if (work.idle && !idleDone) {
+        const int left = std::max(0, work.idleMs - MsSince(waitStart));
+        wait = wait < 0 ? left : std::min(wait, left);
+      }
       if (Pump(wait) == 0 && decoder_.Waiting() && SinceLastByte() >= kEscapeDelayMs)
         decoder_.Timeout();
+      if (work.idle && !idleDone && !decoder_.HasCode() && MsSince(waitStart) >= work.idleMs) {
+        idleDone = true;
+        work.idle();
+      }
     }
   }
 
@@ -485,6 +520,11 @@ class TerminalKeyboard : public Keyboard {
   }
 
  private:
+  static int MsSince(SteadyClock::time_point t) {
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - t).count());
+  }
+
   int SinceLastByte() const {
     return static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - lastByte_).count());
@@ -495,6 +535,8 @@ class TerminalKeyboard : public Keyboard {
   int Pump(int ms) {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
     int r = poll(fds, 2, ms);
+    // A request to end that came meanwhile ends the program here, in good order.
+    if (int sig = PendingTermination()) EndOnSignal(sig);
     if (r <= 0) return r < 0 && errno == EINTR ? 1 : 0;
     if (fds[1].revents) DrainWakePipe();  // g_resized is already set: the next flush redraws
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
@@ -577,6 +619,7 @@ bool InstallTerminalMachine(int64_t heapBytes) {
   if (g_ttyFd < 0) g_ttyFd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
   if (g_captureFd < 0) g_captureFd = memfd_create("vinylary-screen", MFD_CLOEXEC);
   OpenWakePipe();
+  SetTerminationWake(g_wake[1]);
   // Before curses starts, so that it leaves SIGWINCH, SIGINT and SIGTERM to us.
   InstallSignalHandlers();
 

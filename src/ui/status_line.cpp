@@ -22,11 +22,27 @@ void ShowIndicator(bool on, int col, const char* text, int cells) {
     FillArea(23, col, 1, cells, kBackgroundChar, DarkGrey());
 }
 
+ModifiedState g_catalogState, g_mixState;
+
+void Note(ModifiedState& state, bool modified) {
+  state.on = modified;
+  if (modified) ++state.changes;
+}
+
 }  // namespace
 
-void ShowCatalogModified(bool modified) { ShowIndicator(modified, 1, "Database Modified", 17); }
+void ShowCatalogModified(bool modified) {
+  Note(g_catalogState, modified);
+  ShowIndicator(modified, 1, "Database Modified", 17);
+}
 
-void ShowMixModified(bool modified) { ShowIndicator(modified, 69, "Mix Modified", 12); }
+const ModifiedState& CatalogModifiedState() { return g_catalogState; }
+const ModifiedState& MixModifiedState() { return g_mixState; }
+
+void ShowMixModified(bool modified) {
+  Note(g_mixState, modified);
+  ShowIndicator(modified, 69, "Mix Modified", 12);
+}
 
 std::string FreeMemoryText(int64_t freeBytes) {
   if (freeBytes < 0) freeBytes = 0;

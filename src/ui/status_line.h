@@ -8,6 +8,14 @@ namespace ui {
 
 void ShowCatalogModified(bool modified);  // row 23, columns 1-17
 void ShowMixModified(bool modified);      // row 23, columns 69-80
+// What the two indicators last said, and how many times each was set on: a
+// change since a given count is work not kept yet.
+struct ModifiedState {
+  bool on = false;
+  unsigned long changes = 0;
+};
+const ModifiedState& CatalogModifiedState();
+const ModifiedState& MixModifiedState();
 // The status texts of long passes reach the terminal while the pass runs
 // (platform::LiveUpdate), so a pass only has to call them.
 void ShowFreeMemory();                    // row 2 from column 69, always 12 cells

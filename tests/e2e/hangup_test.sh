@@ -20,6 +20,9 @@ open_paged_demo() {
   keys -l DEMO
   keys Enter
   wait_for "$(printf '%s' "$first" | cut -c 1-20)"
+  # The name shows on the status row while the catalog is read; the load is done once it
+  # stands on the artist window's first row.
+  for _ in $(seq 1 100); do row 7 | grep -qF "$(printf '%s' "$first" | cut -c 1-20)" && break; sleep 0.1; done
   shell=$(tmux -L "$SOCK" display-message -p '#{pane_pid}')
   pid=$(pgrep -P "$shell" -x vinylary)
   [ -n "$pid" ] || fail "no program process under the pane's shell"

@@ -59,7 +59,7 @@ quit_with_yes
 
 # Second run: ended by SIGTERM with the swap files in use.
 tmux -L "$SOCK" kill-server 2>/dev/null
-rm -f "$WORK/rc"
+rm -f "$WORK/rc" "$WORK"/~*.VYD  # the sort the first run quit without saving is kept aside
 open_demo
 [ "$(swap_files)" -gt 0 ] || fail "no swap files in the second run"
 shell=$(tmux -L "$SOCK" display-message -p '#{pane_pid}')

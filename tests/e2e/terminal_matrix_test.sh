@@ -30,6 +30,7 @@ run_under() {  # TERM, colours it gives
   VY_TERM=$1
   SOCK="vy-e2e-$$-$1"  # a server of its own for each terminal type
   : >"$WORK/rc"
+  rm -f "$WORK"/~*.VYD  # each run starts without the unsaved work the one before kept aside
   start
   wait_for "Vinylary! Version v1.00b"
   expect_row 1 30 "Vinylary! Database v1.00b"
