@@ -116,6 +116,29 @@ void NewCatalog(catalog::ArtistRec*& firstArtist, int16_t& artistColumn, int16_t
   ui::DrawActiveFieldLabel(artistForm, artistColumn);
 }
 
+namespace {
+
+// The catalog in memory replaced by what `file` holds, with the artist window
+// drawn empty for it first; `modified`: what the indicator says afterwards.
+void ReplaceCatalog(AppState& s, dos::TextReader& file, bool modified) {
+  NewCatalog(s.firstArtist, s.artistColumn, s.artistRow, s.lastUpdate, s.artistForm);
+  s.pageTopArtist = nullptr;
+  s.artistPage = 1;
+  s.currentArtist = nullptr;
+  s.currentRelease = nullptr;
+  s.currentSong = nullptr;
+
+  LoadProgress progress;
+  catalog::ReadResult result =
+      catalog::ReadCatalog(file, config::Config().styleCount, s.firstArtist, progress);
+  file.Close();
+  s.currentArtist = s.firstArtist;
+  ui::ShowCatalogModified(modified);
+  if (result.end == catalog::ReadEnd::kNoMemory) ui::ShowError("Entire Database NOT Loaded.", "");
+}
+
+}  // namespace
+
 bool LoadCatalog(AppState& s) {
   std::string name = s.catalogFileName.str();
   ui::AskFileName(config::Config().databaseDir.str(), "Enter the name of the file to open.",
@@ -162,20 +185,7 @@ bool LoadCatalog(AppState& s) {
     }
   }
 
-  NewCatalog(s.firstArtist, s.artistColumn, s.artistRow, s.lastUpdate, s.artistForm);
-  s.pageTopArtist = nullptr;
-  s.artistPage = 1;
-  s.currentArtist = nullptr;
-  s.currentRelease = nullptr;
-  s.currentSong = nullptr;
-
-  LoadProgress progress;
-  catalog::ReadResult result =
-      catalog::ReadCatalog(file, config::Config().styleCount, s.firstArtist, progress);
-  file.Close();
-  s.currentArtist = s.firstArtist;
-  ui::ShowCatalogModified(recovered);
-  if (result.end == catalog::ReadEnd::kNoMemory) ui::ShowError("Entire Database NOT Loaded.", "");
+  ReplaceCatalog(s, file, recovered);
   return true;
 }
 
@@ -185,20 +195,8 @@ bool RecoverUnnamedCatalog(AppState& s) {
   if (!recovery::OfferRecovery("", copy, "an unnamed catalog")) return false;
   dos::TextReader file(dos::TextReader::kDosLine);
   if (file.Open(copy) != dos::kOk) return false;
-  NewCatalog(s.firstArtist, s.artistColumn, s.artistRow, s.lastUpdate, s.artistForm);
-  s.pageTopArtist = nullptr;
-  s.artistPage = 1;
-  s.currentArtist = nullptr;
-  s.currentRelease = nullptr;
-  s.currentSong = nullptr;
-  LoadProgress progress;
-  catalog::ReadResult result =
-      catalog::ReadCatalog(file, config::Config().styleCount, s.firstArtist, progress);
-  file.Close();
-  s.currentArtist = s.firstArtist;
+  ReplaceCatalog(s, file, true);
   s.pageTopArtist = s.firstArtist;
-  ui::ShowCatalogModified(true);
-  if (result.end == catalog::ReadEnd::kNoMemory) ui::ShowError("Entire Database NOT Loaded.", "");
   if (s.firstArtist) {
     artists::DrawArtistPage(s.firstArtist, s.artistPage, s.artistForm);
     artists::DrawCurrentCell(s, true);
