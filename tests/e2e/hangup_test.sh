@@ -3,10 +3,7 @@
 . "$(dirname "$0")/lib.sh"
 
 cp "$SRC/data/DEMO.VYD" "$WORK/"
-mkdir "$WORK/swp"
-awk 'prev ~ /^# Use Swap File\?/ { print "1"; prev = $0; next }
-     prev ~ /^# Directory to use for temporary program swap files/ { print "swp"; prev = $0; next }
-     { print; prev = $0 }' "$SRC/tests/data/config/DEFAULT.VYC" > "$WORK/PAGE.VYC"
+paging_config
 first=$(head -n 1 "$WORK/DEMO.VYD" | tr -d '\r')
 
 open_paged_demo() {
@@ -23,16 +20,9 @@ open_paged_demo() {
   # The name shows on the status row while the catalog is read; the load is done once it
   # stands on the artist window's first row.
   for _ in $(seq 1 100); do row 7 | grep -qF "$(printf '%s' "$first" | cut -c 1-20)" && break; sleep 0.1; done
-  shell=$(tmux -L "$SOCK" display-message -p '#{pane_pid}')
-  pid=$(pgrep -P "$shell" -x vinylary)
+  pid=$(program_pid)
   [ -n "$pid" ] || fail "no program process under the pane's shell"
   ls "$WORK/swp" | grep -q '^VYSWP[0-9]*\.SWP$' || fail "no swap files before the end"
-}
-
-# Waits up to 10 s for the process to be gone.
-wait_gone() {
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
-  fail "the program is still running after $1"
 }
 
 left() { ls "$WORK/swp" | grep '^VYSWP' | tr '\n' ' '; }
@@ -40,14 +30,14 @@ left() { ls "$WORK/swp" | grep '^VYSWP' | tr '\n' ' '; }
 for run in 1 2 3; do
   open_paged_demo
   tmux -L "$SOCK" kill-server 2>/dev/null
-  wait_gone "its terminal went away (run $run)"
+  wait_gone "$pid" "after its terminal went away (run $run)"
   [ -z "$(left)" ] || { echo "FAIL: swap files left after the terminal went away: $(left)"; exit 1; }
 done
 
 for run in 1 2 3 4; do
   open_paged_demo
   kill -HUP "$pid"; kill -HUP "$pid"
-  wait_gone "two hang-ups (run $run)"
+  wait_gone "$pid" "after two hang-ups (run $run)"
   [ -z "$(left)" ] || fail "swap files left after two hang-ups: $(left)"
   tmux -L "$SOCK" kill-server 2>/dev/null
   rm -f "$WORK/rc"

@@ -135,3 +135,24 @@ cell_look() {
       }
     }' "$1" "$2"
 }
+
+# PAGE.VYC in $WORK: the built-in configuration with paging on and the swap folder swp.
+paging_config() {
+  mkdir -p "$WORK/swp"
+  awk 'prev ~ /^# Use Swap File\?/ { print "1"; prev = $0; next }
+       prev ~ /^# Directory to use for temporary program swap files/ { print "swp"; prev = $0; next }
+       { print; prev = $0 }' "$SRC/tests/data/config/DEFAULT.VYC" > "$WORK/PAGE.VYC"
+}
+
+# The program's process under the pane's shell.
+program_pid() {
+  local shell
+  shell=$(tmux -L "$SOCK" display-message -p '#{pane_pid}')
+  pgrep -P "$shell" -x vinylary
+}
+
+# Waits up to 10 s for the process to be gone.
+wait_gone() {
+  for _ in $(seq 1 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
+  fail "the program is still running ${2:-}"
+}

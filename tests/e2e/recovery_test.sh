@@ -6,21 +6,9 @@
 
 cp "$SRC/data/DEMO.VYD" "$WORK/"
 cp "$SRC/tests/data/mixtape/roadtrip.VYT" "$WORK/ROADTRIP.VYT"
-mkdir "$WORK/swp"
-awk 'prev ~ /^# Use Swap File\?/ { print "1"; prev = $0; next }
-     prev ~ /^# Directory to use for temporary program swap files/ { print "swp"; prev = $0; next }
-     { print; prev = $0 }' "$SRC/tests/data/config/DEFAULT.VYC" > "$WORK/PAGE.VYC"
+paging_config
 first=$(head -n 1 "$WORK/DEMO.VYD" | tr -d '\r')
 
-program_pid() {
-  local shell
-  shell=$(tmux -L "$SOCK" display-message -p '#{pane_pid}')
-  pgrep -P "$shell" -x vinylary
-}
-wait_gone() {
-  for _ in $(seq 1 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
-  fail "the program is still running"
-}
 restart() {
   tmux -L "$SOCK" kill-server 2>/dev/null
   rm -f "$WORK/rc"

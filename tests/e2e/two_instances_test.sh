@@ -6,10 +6,7 @@
 . "$(dirname "$0")/lib.sh"
 
 cp "$SRC/data/DEMO.VYD" "$WORK/"
-mkdir "$WORK/swp"
-awk 'prev ~ /^# Use Swap File\?/ { print "1"; prev = $0; next }
-     prev ~ /^# Directory to use for temporary program swap files/ { print "swp"; prev = $0; next }
-     { print; prev = $0 }' "$SRC/tests/data/config/DEFAULT.VYC" > "$WORK/PAGE.VYC"
+paging_config
 first=$(head -n 1 "$WORK/DEMO.VYD" | tr -d '\r')
 artists=$(awk 'NR == 1 || blank { n++ } { blank = ($0 == "\r" || $0 == "") } END { print n }' "$WORK/DEMO.VYD")
 
