@@ -1,6 +1,5 @@
 #include "app/catalog_commands.h"
 
-#include <cstdio>
 #include <string>
 
 #include "catalog/catalog_file.h"
@@ -57,29 +56,12 @@ class SaveProgress : public catalog::WriteProgress {
   int spinner_ = 1;
 };
 
-// "December 25, 2026 09:30": when a mark was taken, as another program shows it.
-std::string NowText() {
-  platform::DateTime now = platform::clock().Now();
-  char time[8];
-  std::snprintf(time, sizeof time, "%02d:%02d", now.hour % 100, now.minute % 100);
-  return platform::FormatDate(now) + " " + time;
-}
-
 // The catalog open in another program: said in a box, and opened only on Yes.
 bool OpenAlthoughInUse(const std::string& name, long heldBy, const std::string& since) {
   ui::ShowInfo(platform::UpperCase(name) + ".VYD is open in another",
                "Vinylary! (process " + std::to_string(heldBy) + ")",
                since.empty() ? std::string() : "since " + since + ".");
   return ui::AskYesNo("Open it anyway?");
-}
-
-// The name the other version of a catalog changed on disk is kept under.
-std::string DatedName(const std::string& name) {
-  platform::DateTime now = platform::clock().Now();
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "-%04d%02d%02d-%02d%02d%02d", now.year % 10000, now.month % 100,
-                now.day % 100, now.hour % 100, now.minute % 100, now.second % 100);
-  return name + stamp;
 }
 
 // A file this program read or wrote that something else has changed since:
@@ -90,7 +72,7 @@ bool MayOverwrite(AppState& s, const std::string& name, const std::string& path)
   if (known == s.knownFiles.end()) return true;
   dos::FileStamp onDisk = dos::StampOf(path);
   if (!onDisk.exists || onDisk == known->second) return true;
-  const std::string kept = DatedName(platform::UpperCase(name));
+  const std::string kept = platform::UpperCase(name) + platform::DatedSuffix(platform::clock().Now());
   ui::ShowInfo(platform::UpperCase(name) + ".VYD has changed on disk since",
                "this program last read or wrote it. If", "you overwrite it, it is kept as " + kept + ".");
   if (!ui::AskYesNo("Overwrite it?")) {
@@ -161,7 +143,7 @@ bool LoadCatalog(AppState& s) {
   if (dos::HostPath(markPath) != s.catalogMark.HostPath()) {
     long heldBy = 0;
     std::string since;
-    inUseElsewhere = !mark.Take(markPath, NowText(), heldBy, since);
+    inUseElsewhere = !mark.Take(markPath, platform::FormatDateTime(platform::clock().Now()), heldBy, since);
     if (inUseElsewhere && !OpenAlthoughInUse(name, heldBy, since)) {
       file.Close();
       return false;

@@ -364,11 +364,12 @@ int TakeSeries() {
     close(g_lockFd);
     g_lockFd = -1;
   }
+  // Whatever was read or kept open of a file 0 belongs to the series given up.
+  Written(0);
+  if (g_append.fileNo == 0) CloseAppendHandle();
   int firstError = 0;
   for (int series = 0; series < kMaxSeries; ++series) {
     SetSeries(series);
-    Written(0);
-    if (g_append.fileNo == 0) CloseAppendHandle();
     int fd = open(HostFile(0).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
       int err = errno == ENOENT ? dos::kPathNotFound : dos::FromErrno(errno);

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 
 #include "catalog/catalog_file.h"
@@ -98,12 +97,9 @@ void Keep(Kept& kept, const ui::ModifiedState& state, KeepWhen when, AppState& s
 }
 
 std::string Dated(const std::string& copyPath) {
-  platform::DateTime now = platform::clock().Now();
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "-%04d%02d%02d-%02d%02d%02d", now.year % 10000, now.month % 100,
-                now.day % 100, now.hour % 100, now.minute % 100, now.second % 100);
   const size_t dot = copyPath.rfind('.');
-  return copyPath.substr(0, dot) + stamp + copyPath.substr(dot);
+  return copyPath.substr(0, dot) + platform::DatedSuffix(platform::clock().Now()) +
+         copyPath.substr(dot);
 }
 
 }  // namespace
@@ -148,9 +144,7 @@ bool OfferRecovery(const std::string& filePath, const std::string& copyPath,
   if (file.exists && copy.changedNs <= file.changedNs) return false;
   platform::DateTime when;
   dos::FileTime(copyPath, when);
-  char time[8];
-  std::snprintf(time, sizeof time, "%02d:%02d", when.hour % 100, when.minute % 100);
-  ui::ShowInfo("Unsaved changes of " + shownName, "from " + platform::FormatDate(when) + " " + time,
+  ui::ShowInfo("Unsaved changes of " + shownName, "from " + platform::FormatDateTime(when),
                "were kept aside.");
   if (ui::AskYesNo("Recover them?")) return true;
   dos::Rename(copyPath, Dated(copyPath));

@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include "platform/machine.h"
@@ -33,6 +34,20 @@ std::string FormatDate(const DateTime& date) {
                                           "September", "October", "November", "December"};
   std::string month = (date.month >= 1 && date.month <= 12) ? kMonths[date.month - 1] : "";
   return month + " " + std::to_string(date.day) + ", " + std::to_string(date.year);
+}
+
+std::string FormatDateTime(const DateTime& date) {
+  char time[8];
+  std::snprintf(time, sizeof time, "%02d:%02d", date.hour % 100, date.minute % 100);
+  return FormatDate(date) + " " + time;
+}
+
+std::string DatedSuffix(const DateTime& date) {
+  char stamp[24];
+  std::snprintf(stamp, sizeof stamp, "-%04d%02d%02d-%02d%02d%02d", date.year % 10000,
+                date.month % 100, date.day % 100, date.hour % 100, date.minute % 100,
+                date.second % 100);
+  return stamp;
 }
 
 }  // namespace platform

@@ -42,5 +42,9 @@ DateTime FromUnixTime(long long seconds);
 
 // "December 21, 1995".
 std::string FormatDate(const DateTime& date);
+// "December 21, 1995 10:30": a moment as a box tells it.
+std::string FormatDateTime(const DateTime& date);
+// "-19951221-103000": what a kept-aside file's name gets, so that it sorts by time.
+std::string DatedSuffix(const DateTime& date);
 
 }  // namespace platform

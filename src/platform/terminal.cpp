@@ -145,10 +145,6 @@ void OnWindowChange(int) {
   errno = saved;
 }
 
-// The terminal has gone away, or its input ended. The program's files are put
-// right first (unfinished saves, swap files), with the fatal signals held so
-// that a hang-up arriving now cannot cut that short; then the terminal gets
-// what it still takes, and the program ends.
 void HoldEndingSignals() {
   sigset_t held;
   sigemptyset(&held);
@@ -157,23 +153,28 @@ void HoldEndingSignals() {
   signal(SIGPIPE, SIG_IGN);
 }
 
-[[noreturn]] void EndWithoutTerminal() {
+// The program's own end in good order: the fatal signals held, so that a
+// hang-up arriving now cannot cut it short; the work of an end (what the user
+// typed kept aside); the files put right; then the terminal, which may no
+// longer take what it is sent.
+void EndInGoodOrder() {
   HoldEndingSignals();
   RunLastWork();
   dos::RemoveUnfinishedFiles();
   RunExitCleanups();
   ShutdownTerminal(false);
+}
+
+// The terminal has gone away, or its input ended.
+[[noreturn]] void EndWithoutTerminal() {
+  EndInGoodOrder();
   std::exit(1);
 }
 
 // SIGTERM, SIGHUP or SIGINT taken while the program had work to do first:
 // that work, the files, the terminal, then the end the signal asked for.
 [[noreturn]] void EndOnSignal(int sig) {
-  HoldEndingSignals();
-  RunLastWork();
-  dos::RemoveUnfinishedFiles();
-  RunExitCleanups();
-  ShutdownTerminal(false);
+  EndInGoodOrder();
   signal(sig, SIG_DFL);
   sigset_t one;
   sigemptyset(&one);

@@ -9,6 +9,3 @@ enum class CommandResult {
   kCloseWindow,      // the calling window must close (the command closed it or needs it gone)
   kQuit,             // the program ends
 };
-
-// The stronger of two results, for a window that ran several commands.
-inline CommandResult Stronger(CommandResult a, CommandResult b) { return a > b ? a : b; }

@@ -53,9 +53,8 @@ class MenuRun {
     const MenuItem* bar = BarItem(tree_, n);
     commands_ = bar ? CommandCount(*bar) : 0;
     if (commands_ == 0) return;
-    windowsBelow_ = WindowCount();
-    OpenWindow(2, c - 1, commands_ + 2, kDropDownWidth, ColorAttr(15, 2), ColorAttr(0, 2),
-               kFrameSingle, kNoShadow, 0);
+    dropDown_.Open(2, c - 1, commands_ + 2, kDropDownWidth, ColorAttr(15, 2), ColorAttr(0, 2),
+                   kFrameSingle, kNoShadow, false);
     for (int k = 1; k <= commands_; ++k) {
       std::string label = bar->submenu->items[static_cast<size_t>(k - 1)].label;
       WriteInWindow(k, 2, label.substr(0, kDropDownLabelLength));
@@ -66,7 +65,7 @@ class MenuRun {
   void Deselect(int n) {
     // Only close what Select opened: a refused window must not take the
     // caller's window with it.
-    if (commands_ > 0 && WindowCount() > windowsBelow_) CloseWindow();
+    dropDown_.Close();
     commands_ = 0;
     SetAreaAttr(1, BarColumn(tree_, n), 1, LabelLength(tree_, n), ColorAttr(15, 2));
   }
@@ -80,7 +79,7 @@ class MenuRun {
   const MenuTree& tree_;
   int bars_;
   int commands_ = 0;
-  int windowsBelow_ = 0;
+  WindowHandle dropDown_;
 };
 
 }  // namespace
