@@ -2,21 +2,10 @@
 # twice in a row both end the program without a swap file left behind.
 . "$(dirname "$0")/lib.sh"
 
-cp "$SRC/data/DEMO.VYD" "$WORK/"
 paging_config
-first=$(head -n 1 "$WORK/DEMO.VYD" | tr -d '\r')
 
 open_paged_demo() {
-  start "$WORK" PAGE
-  wait_for "Vinylary! Version v1.00b"
-  keys Enter
-  keys F10
-  keys Down
-  keys Enter
-  wait_for "Open Music Database File"
-  keys -l DEMO
-  keys Enter
-  wait_for "$(printf '%s' "$first" | cut -c 1-20)"
+  open_demo PAGE
   # The name shows on the status row while the catalog is read; the load is done once it
   # stands on the artist window's first row.
   for _ in $(seq 1 100); do row 7 | grep -qF "$(printf '%s' "$first" | cut -c 1-20)" && break; sleep 0.1; done

@@ -57,13 +57,26 @@ open_demo() {
   start "$WORK" "$@"
   wait_for "Vinylary! Version v1.00b"
   keys Enter
+  open_from_menu DEMO
+  wait_for "$first"
+}
+
+# File menu, second command: Open, with NAME typed at its prompt.
+open_from_menu() {
   keys F10
   keys Down
   keys Enter
   wait_for "Open Music Database File"
-  keys -l DEMO
+  keys -l "$1"
   keys Enter
-  wait_for "$first"
+}
+
+# F10, the Mix menu (the last bar entry, one step left of the first), its n-th command.
+mix_command() {
+  keys F10
+  keys Left
+  for _ in $(seq 2 "$1"); do keys Down; done
+  keys Enter
 }
 
 # Replaces the name the file prompt proposes (at most 8 characters) and ends the prompt.

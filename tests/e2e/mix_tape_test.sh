@@ -6,14 +6,6 @@
 cp "$SRC/data/DEMO.VYD" "$WORK/"
 cp "$SRC/tests/data/mixtape/roadtrip.VYT" "$WORK/ROADTRIP.VYT"
 
-# F10, the Mix menu (the last bar entry, one step left of the first), its n-th command.
-mix_command() {
-  keys F10
-  keys Left
-  for _ in $(seq 2 "$1"); do keys Down; done
-  keys Enter
-}
-
 start
 wait_for "Vinylary! Version v1.00b"
 keys Enter

@@ -16,14 +16,6 @@ restart() {
   wait_for "Vinylary! Version v1.00b"
   keys Enter
 }
-open_catalog() {
-  keys F10
-  keys Down
-  keys Enter
-  wait_for "Open Music Database File"
-  keys -l DEMO
-  keys Enter
-}
 # The offer of the copy: its box, then Yes.
 take_copy() {
   wait_for "Unsaved changes of $1"
@@ -70,13 +62,13 @@ tmux -L "$SOCK" kill-server 2>/dev/null
 wait_gone "$pid"
 rm -f "$WORK/~NONAME.VYD"
 restart PAGE
-open_catalog
+open_from_menu DEMO
 wait_for "$first"
 rename_first Q "Q$(printf '%s' "$first" | cut -c 1-19)"
 quit_with_yes
 [ -f "$WORK/~DEMO.VYD" ] || fail "Quit left no recovery copy"
 restart PAGE
-open_catalog
+open_from_menu DEMO
 take_copy "DEMO.VYD"
 wait_for "Q$(printf '%s' "$first" | cut -c 1-19)"
 row 23 | grep -qF "Database Modified" || fail "the recovered DEMO is not marked modified"
@@ -91,7 +83,7 @@ head -n 1 "$WORK/~DEMO.VYD" | grep -qF "TQ$(printf '%s' "$first" | cut -c 1-18)"
 
 # 4. The terminal goes away right after a change; No keeps the copy aside under a dated name.
 restart PAGE
-open_catalog
+open_from_menu DEMO
 take_copy "DEMO.VYD"
 rename_first C "CTQ$(printf '%s' "$first" | cut -c 1-17)"
 pid=$(program_pid)
@@ -99,7 +91,7 @@ tmux -L "$SOCK" kill-server 2>/dev/null
 wait_gone "$pid"
 head -n 1 "$WORK/~DEMO.VYD" | grep -qF "CTQ" || fail "the closed terminal did not keep the change"
 restart PAGE
-open_catalog
+open_from_menu DEMO
 wait_for "Unsaved changes of DEMO.VYD"
 keys Enter
 wait_for "Recover them?"
@@ -116,7 +108,6 @@ save_catalog_as DEMO
 
 # 5. The mix tape: a song moved, killed after the idle time, offered back when it is opened.
 restart
-mix_command() { keys F10; keys Left; for _ in $(seq 2 "$1"); do keys Down; done; keys Enter; }
 mix_command 3
 wait_for "Open Music Tape Mix File"
 type_name ROADTRIP

@@ -21,12 +21,7 @@ open_demo_on() {  # socket, rc file
   tmux -L "$SOCK" set-option -g escape-time 0 >/dev/null
   wait_for "Vinylary! Version v1.00b"
   keys Enter
-  keys F10
-  keys Down
-  keys Enter
-  wait_for "Open Music Database File"
-  keys -l DEMO
-  keys Enter
+  open_from_menu DEMO
   if [ -n "${3:-}" ]; then
     # Open in the other program: the box says so, and Yes opens it all the same.
     wait_for "DEMO.VYD is open in another"
