@@ -234,7 +234,13 @@ ReadResult ReadCatalog(dos::TextReader& in, int styleCount, ArtistRec*& firstArt
         // The artist before is done already.
         artist = nullptr;
       } else {
-        artist->next = next;
+        if (progress.KeepsArtists()) {
+          artist->next = next;
+        } else {
+          // Only the artist being read is held.
+          firstArtist = next;
+          FreeArtist(artist);
+        }
         artist = next;
         ++result.artists;
         lastRelease = nullptr;

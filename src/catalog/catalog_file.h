@@ -44,6 +44,10 @@ class ReadProgress {
   // The artist and all its releases are read and will not change again.
   // Called once per artist, in list order; the caller may page it out.
   virtual void ArtistDone(ArtistRec&) {}
+  // False for a pass that only looks at each artist once (an export): an
+  // artist is then freed, releases and all, as soon as the next one begins,
+  // so the read needs the memory of one artist whatever the file's size.
+  virtual bool KeepsArtists() const { return true; }
 };
 
 // Reads a catalog file from `in`. firstArtist must be none: it takes the

@@ -1,6 +1,7 @@
 #include "platform/dos_file.h"
 
 #include <dirent.h>
+#include <stdio.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -719,14 +720,41 @@ bool TextWriter::Write(std::string_view text) {
 
 bool TextWriter::WriteLine(std::string_view line) { return Write(line) && Write("\r\n"); }
 
-int TextWriter::Commit() {
+int TextWriter::Commit() { return Finish(true); }
+
+int TextWriter::CommitNew() { return Finish(false); }
+
+namespace {
+
+// The temporary file under the target's name, only when that name is free.
+int PlaceNew(const std::string& temp, const std::string& target) {
+#ifdef RENAME_NOREPLACE
+  if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return kOk;
+  if (errno == EEXIST) return kAccessDenied;
+  if (errno != EINVAL && errno != ENOSYS) return ErrorFor(errno, target);
+#endif
+  // A file system without the exclusive rename: a hard link is exclusive too.
+  if (link(temp.c_str(), target.c_str()) != 0) return errno == EEXIST ? kAccessDenied : ErrorFor(errno, target);
+  unlink(temp.c_str());
+  return kOk;
+}
+
+}  // namespace
+
+int TextWriter::Finish(bool replace) {
   if (fd_ < 0) return error_ != 0 ? error_ : kAccessDenied;
   int rc = error_;
   if (rc == 0 && !FlushBuffer()) rc = error_;
   if (rc == 0 && fsync(fd_) != 0) rc = kDiskWriteError;
   if (close(fd_) != 0 && rc == 0) rc = kDiskWriteError;
   fd_ = -1;
-  if (rc == 0 && rename(temp_.c_str(), target_.c_str()) != 0) rc = ErrorFor(errno, target_);
+  if (rc == 0) {
+    if (replace) {
+      if (rename(temp_.c_str(), target_.c_str()) != 0) rc = ErrorFor(errno, target_);
+    } else {
+      rc = PlaceNew(temp_, target_);
+    }
+  }
   if (rc != 0) {
     unlink(temp_.c_str());
     temp_.clear();

@@ -135,12 +135,16 @@ class TextWriter {
   // Flush, close and rename over the target; 0 or a DOS error code. On a
   // failure the temporary file is removed and the target left whole.
   int Commit();
+  // The same for a file that must not exist yet: when the target has come
+  // meanwhile, nothing replaces it and the result is "access denied".
+  int CommitNew();
   // Drops the temporary file; the target is untouched.
   void Abandon();
   const std::string& TargetHostPath() const { return target_; }
 
  private:
   bool FlushBuffer();
+  int Finish(bool replace);
   int fd_ = -1;
   int pendingSlot_ = -1;
   std::string buf_;
