@@ -195,6 +195,12 @@ void SaveCatalog(AppState& s) {
   std::string path = CatalogPath(name, ".VYD");
   dos::RemoveStaleTempFiles(config::Config().databaseDir.str());
   if (!MayOverwrite(s, name, path)) return;
+  // A name that may not be written (a link planted in a shared folder) is
+  // refused before the backup copies anything.
+  if (dos::WriteTargetCheck(path) != dos::kOk) {
+    ui::ShowError("File or Drive is Write Protected.", "Database NOT Saved.");
+    return;
+  }
 
   if (config::Config().backupCatalog && dos::Exists(path)) {
     ui::ShowStatus("Saving Backup to " + name + ".VYB...");

@@ -263,10 +263,10 @@ ReadResult ReadCatalog(dos::TextReader& in, int styleCount, ArtistRec*& firstArt
 }
 
 WriteResult WriteCatalogFile(const std::string& dosPath, ArtistRec* firstArtist,
-                             WriteProgress& progress) {
+                             WriteProgress& progress, FileOwner owner) {
   WriteResult result;
   dos::TextWriter file;
-  if (int rc = file.Create(dosPath)) {
+  if (int rc = owner == FileOwner::kProgram ? file.CreatePrivate(dosPath) : file.Create(dosPath)) {
     result.end = WriteEnd::kNotCreated;
     result.error = rc;
     return result;

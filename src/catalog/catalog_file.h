@@ -85,8 +85,12 @@ class WriteProgress {
 // Writes the catalog safely to the file (the old file stays until the new
 // one is complete). Each artist is visited through the paging layer. A
 // release whose title is empty gets a single blank, in memory as well.
+// A private file (a recovery copy, the program's own) is never written
+// through a link or over another user's file and is readable by the user
+// alone.
+enum class FileOwner { kUser, kProgram };
 WriteResult WriteCatalogFile(const std::string& dosPath, ArtistRec* firstArtist,
-                             WriteProgress& progress);
+                             WriteProgress& progress, FileOwner owner = FileOwner::kUser);
 
 // The bytes of the catalog's file, by the same grammar (tests, fuzzing,
 // benchmarks).

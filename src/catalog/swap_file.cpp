@@ -161,18 +161,35 @@ void Written(int fileNo) {
   if (g_cache.fileNo == fileNo) g_cache.fileNo = -1;
 }
 
-// 0 or the DOS error code.
+// A swap file of ours: an ordinary file this user owns that no one else may
+// read or write. Any other under the name (a link, a planted file) is never
+// used.
+bool OursAlone(int fd) {
+  struct stat st;
+  return fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+
+// 0 or the DOS error code. The file is made anew and kept open for the
+// records appended to it.
 int CreateEmpty(int fileNo) {
   Written(fileNo);
-  if (g_append.fileNo == fileNo) CloseAppendHandle();
-  // Never through a link planted under the name: the file is the program's own.
-  int fd = open(HostFile(fileNo).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  CloseAppendHandle();
+  const std::string host = HostFile(fileNo);
+  // One an earlier run of ours left is removed first; it may have been
+  // opened by others while its modes let them.
+  struct stat st;
+  if (lstat(host.c_str(), &st) == 0 && st.st_uid == geteuid() && !S_ISDIR(st.st_mode)) unlink(host.c_str());
+  // Made exclusively, never through a link planted under the name: the
+  // file is the program's own, readable by this user alone.
+  int fd = open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     // A swap folder that is not there is "path not found", as DOS says it.
     if (errno == ENOENT) return dos::kPathNotFound;
+    if (errno == EEXIST) return dos::kAccessDenied;  // another user's file
     return dos::FromErrno(errno);
   }
-  return close(fd) == 0 ? 0 : dos::FromErrno(errno);
+  g_append = {fileNo, fd, 0};
+  return 0;
 }
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -207,10 +224,10 @@ bool AppendRecord(int fileNo, const std::string& bytes, bool& damaged) {
   Written(fileNo);
   if (g_append.fileNo != fileNo) {
     CloseAppendHandle();
-    int fd = open(HostFile(fileNo).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    int fd = open(HostFile(fileNo).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return false;
     struct stat st;
-    if (fstat(fd, &st) != 0) {
+    if (!OursAlone(fd) || fstat(fd, &st) != 0) {
       close(fd);
       return false;
     }
@@ -246,7 +263,13 @@ const std::string* ReadWholeFile(int fileNo) {
   g_cache.fileNo = -1;
   std::string& out = g_cache.bytes;
   std::string host = HostFile(fileNo);
-  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd >= 0 && !OursAlone(fd)) {
+    // Records are never taken from a file others could have written.
+    close(fd);
+    fd = -1;
+    errno = EACCES;
+  }
   if (fd < 0) {
     int code = dos::FromErrno(errno);
     if (g_reports.ioErrorExit) g_reports.ioErrorExit(code, "opening", SwapFileName(fileNo));
@@ -370,26 +393,45 @@ int TakeSeries() {
   int firstError = 0;
   for (int series = 0; series < kMaxSeries; ++series) {
     SetSeries(series);
-    int fd = open(HostFile(0).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-      int err = errno == ENOENT ? dos::kPathNotFound : dos::FromErrno(errno);
-      if (series == 0) firstError = err;
-      if (errno == ENOENT || errno == EACCES || errno == EROFS) break;  // the folder itself
-      continue;
+    const std::string host = HostFile(0);
+    // A few tries: a file of ours that others could open is made anew, and
+    // another instance may remove or make the file between our steps.
+    bool taken = false, folderFails = false;
+    for (int attempt = 0; attempt < 3 && !taken; ++attempt) {
+      int fd = open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+      if (fd < 0) {
+        int err = errno == ENOENT ? dos::kPathNotFound : dos::FromErrno(errno);
+        if (series == 0) firstError = err;
+        // The folder itself, or only this name (a link planted under it)?
+        folderFails = errno == ENOENT || errno == EROFS || access(g_hostDir.c_str(), W_OK | X_OK) != 0;
+        break;
+      }
+      struct stat held, named;
+      // Another user's file, or a link, is never used: the next series is.
+      if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != geteuid() ||
+          flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        break;
+      }
+      if (lstat(host.c_str(), &named) != 0 || named.st_ino != held.st_ino || named.st_dev != held.st_dev) {
+        close(fd);  // removed and made anew under us
+        continue;
+      }
+      if ((held.st_mode & 077) != 0) {
+        // Ours, but others may hold it open: never written into again.
+        unlink(host.c_str());
+        close(fd);
+        continue;
+      }
+      if (ftruncate(fd, 0) != 0) {
+        close(fd);
+        break;
+      }
+      g_lockFd = fd;
+      taken = true;
     }
-    struct stat st;
-    // Another user's file, or one others may write, is never used.
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
-        (st.st_mode & 022) != 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      close(fd);
-      continue;
-    }
-    if (ftruncate(fd, 0) != 0) {
-      close(fd);
-      continue;
-    }
-    g_lockFd = fd;
-    return 0;
+    if (taken) return 0;
+    if (folderFails) break;
   }
   SetSeries(0);
   return firstError != 0 ? firstError : dos::kAccessDenied;
@@ -407,6 +449,8 @@ int InitSwap() {
   CloseAppendHandle();
   g_signalLastFile = -1;
   std::string dir = dos::HostPath(config::Config().swapDir.str());
+  // An empty swap folder is the current one, never the root.
+  if (dir.empty()) dir = ".";
   std::error_code ec;
   std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
   g_hostDir = ec ? dir : absolute.lexically_normal().string();

@@ -1,6 +1,5 @@
 #include "commands/recovery.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -40,24 +39,15 @@ struct Kept {
 
 Kept g_catalog, g_mix;
 
-// Made empty and private first, so the safe write (which keeps the modes of
-// the file it replaces) never leaves the copy readable by others.
-void MakePrivate(const std::string& dosPath) {
-  int fd = open(dos::HostPath(dosPath).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                0600);
-  if (fd >= 0) close(fd);
-}
-
 bool WriteCatalogCopy(AppState& s) {
   const std::string path = CatalogRecoveryPath(s.catalogFileName.str());
-  MakePrivate(path);
   // No box while a copy is written: what the paging layer would report is
   // only a copy that could not be made.
   const catalog::SwapReports reports = catalog::CurrentSwapReports();
   catalog::SetSwapReports({[](const std::string&, const std::string&) {},
                            [](int, const std::string&, const std::string&) {}});
   catalog::WriteProgress quiet;
-  catalog::WriteResult result = catalog::WriteCatalogFile(path, s.firstArtist, quiet);
+  catalog::WriteResult result = catalog::WriteCatalogFile(path, s.firstArtist, quiet, catalog::FileOwner::kProgram);
   catalog::SetSwapReports(reports);
   return result.end == catalog::WriteEnd::kWritten;
 }
@@ -65,9 +55,8 @@ bool WriteCatalogCopy(AppState& s) {
 bool WriteMixCopy(AppState& s) {
   if (!s.mixTape) return true;
   const std::string path = MixRecoveryPath(s.mixFileName.str());
-  MakePrivate(path);
   dos::TextWriter file;
-  bool written = file.Create(path) == dos::kOk && file.Write(mixtape::MixTapeBytes(*s.mixTape)) &&
+  bool written = file.CreatePrivate(path) == dos::kOk && file.Write(mixtape::MixTapeBytes(*s.mixTape)) &&
                  file.Commit() == dos::kOk;
   if (!written) file.Abandon();
   return written;

@@ -155,7 +155,43 @@ int OpenOrdinaryFile(const std::string& host, int& fd) {
   return kOk;
 }
 
+// A folder anyone may write to that keeps its entries to their owners (the
+// system's temporary folder, a shared music folder).
+bool SharedSticky(const struct stat& dir) { return (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0; }
+
+constexpr int kMaxLinkHops = 40;
+
+// Where a name that is to be written leads. A link is followed hop by hop,
+// each hop only where the kernel's own rule for shared folders would follow
+// it: the link is the user's own or its folder owner's, or the folder is no
+// sticky one others write to. An existing file of another user in such a
+// folder is never replaced either: it may be a planted file whose modes and
+// owner the new one would take. kOk with the path to write (which need not
+// exist yet), or kAccessDenied with nothing touched.
+int ResolveForWrite(std::string& host) {
+  for (int hop = 0;; ++hop) {
+    struct stat st;
+    if (lstat(host.c_str(), &st) != 0) return kOk;
+    struct stat dir;
+    const bool shared = stat(ParentOf(host).c_str(), &dir) == 0 && SharedSticky(dir);
+    const bool trusted = !shared || st.st_uid == geteuid() || st.st_uid == dir.st_uid;
+    if (!S_ISLNK(st.st_mode)) return trusted ? kOk : kAccessDenied;
+    if (!trusted || hop >= kMaxLinkHops) return kAccessDenied;
+    std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    ssize_t n = readlink(host.c_str(), to.data(), to.size());
+    if (n <= 0 || static_cast<size_t>(n) >= to.size()) return kAccessDenied;
+    to.resize(static_cast<size_t>(n));
+    host = to.front() == '/' ? to : Join(ParentOf(host), to);
+  }
+}
+
 }  // namespace
+
+int WriteTargetCheck(const std::string& dosPath) {
+  std::string host = HostPath(dosPath);
+  if (host.empty()) return kPathNotFound;
+  return ResolveForWrite(host);
+}
 
 std::string ErrorText(int code) {
   switch (code) {
@@ -256,13 +292,21 @@ int Rename(const std::string& from, const std::string& to) {
 }
 
 int CopyFile(const std::string& from, const std::string& to) {
+  // What is copied is read only where it could be written: a link planted in
+  // a shared folder would otherwise copy a victim's file where others read it.
+  std::string source = HostPath(from);
+  if (source.empty()) return kPathNotFound;
+  if (int rc = ResolveForWrite(source)) return rc;
   int fd = -1;
-  if (int rc = OpenOrdinaryFile(HostPath(from), fd)) return rc;
+  if (int rc = OpenOrdinaryFile(source, fd)) return rc;
   TextWriter out;
   if (int rc = out.Create(to)) {
     close(fd);
     return rc;
   }
+  // The copy is as private as what it copies, and keeps its group.
+  struct stat st;
+  if (fstat(fd, &st) == 0) out.TakeModesOf(st.st_mode, st.st_gid);
   // The bytes go across whole, line ends and end-of-file marks included.
   std::string buf(kBlockSize, '\0');
   bool readFailed = false;
@@ -566,6 +610,12 @@ bool InUseMark::Take(const std::string& markDosPath, const std::string& since, l
       close(fd);  // another user's file under the mark's name is left alone
       return true;
     }
+    if ((held.st_mode & 077) != 0) {
+      // Ours, but others may hold it open: a new private one is made.
+      unlink(host.c_str());
+      close(fd);
+      continue;
+    }
     const std::string text = std::to_string(getpid()) + "\r\n" + since + "\r\n";
     if (ftruncate(fd, 0) != 0 || pwrite(fd, text.data(), text.size(), 0) < 0) {
       // A mark that says nothing is still a lock.
@@ -623,37 +673,45 @@ void RemoveUnfinishedFiles() {
 
 TextWriter::~TextWriter() { Abandon(); }
 
-int TextWriter::Create(const std::string& dosPath) {
+int TextWriter::Create(const std::string& dosPath) { return Open(dosPath, false); }
+
+int TextWriter::CreatePrivate(const std::string& dosPath) { return Open(dosPath, true); }
+
+int TextWriter::Open(const std::string& dosPath, bool ownFile) {
   Abandon();
   error_ = 0;
   std::string host = HostPath(dosPath);
   if (host.empty()) return error_ = kPathNotFound;
 
-  // Through a link the file it points to is replaced, not the link.
   struct stat st;
-  if (lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = realpath(host.c_str(), nullptr)) {
-      host = real;
-      std::free(real);
+  bool replacing = false;
+  mode_t mode = 0600;
+  if (ownFile) {
+    // A file of the program's own is never reached through a link and never
+    // one another user made: it is replaced by a new private file.
+    if (lstat(host.c_str(), &st) == 0) {
+      if (S_ISLNK(st.st_mode) || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) return error_ = kAccessDenied;
+    }
+  } else {
+    // Through a link the file it points to is replaced, not the link, where
+    // following the link is safe at all.
+    if (int rc = ResolveForWrite(host)) return error_ = rc;
+    replacing = stat(host.c_str(), &st) == 0;
+    if (replacing) {
+      if (!S_ISREG(st.st_mode)) return error_ = kAccessDenied;
+      // A read-only file is not overwritten, as DOS refuses it.
+      if (access(host.c_str(), W_OK) != 0) return error_ = kAccessDenied;
+      // The permission bits carry over; set-user-ID, set-group-ID and sticky
+      // bits never do, whatever file is replaced.
+      mode = st.st_mode & 0777;
+    } else {
+      mode_t mask = umask(0);
+      umask(mask);
+      mode = 0666 & ~mask;
     }
   }
   std::string dir = ParentOf(host);
   if (!IsDirectory(dir)) return error_ = kPathNotFound;
-
-  bool replacing = stat(host.c_str(), &st) == 0;
-  mode_t mode;
-  if (replacing) {
-    if (!S_ISREG(st.st_mode)) return error_ = kAccessDenied;
-    // A read-only file is not overwritten, as DOS refuses it.
-    if (access(host.c_str(), W_OK) != 0) return error_ = kAccessDenied;
-    // The permission bits carry over; set-user-ID, set-group-ID and sticky
-    // bits never do, whatever file is replaced.
-    mode = st.st_mode & 0777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
 
   // The writer's process id in the name tells a file a killed save left
   // behind from one a running save is still writing.
@@ -661,16 +719,24 @@ int TextWriter::Create(const std::string& dosPath) {
   int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return error_ = ErrorFor(errno, temp);
   pendingSlot_ = RegisterPending(temp);
-  // mkstemp makes the file private; give it the modes the target has or a new
-  // file would get.
+  // mkstemp makes the file private, as the program's own files stay; give
+  // any other the modes the target has or a new file would get.
   if (replacing) (void)fchown(fd, st.st_uid, st.st_gid);
-  (void)fchmod(fd, mode);
+  if (!ownFile) (void)fchmod(fd, mode);
   fd_ = fd;
   temp_ = temp;
   target_ = host;
   buf_.clear();
   buf_.reserve(kBlockSize);
   return kOk;
+}
+
+void TextWriter::TakeModesOf(unsigned mode, unsigned group) {
+  if (fd_ < 0) return;
+  // The group first: a change of group may clear set-ID bits, and none are
+  // given anyway.
+  (void)fchown(fd_, static_cast<uid_t>(-1), static_cast<gid_t>(group));
+  (void)fchmod(fd_, static_cast<mode_t>(mode & 0777));
 }
 
 bool TextWriter::FlushBuffer() {

@@ -40,7 +40,15 @@ bool Exists(const std::string& dosPath);          // an ordinary file
 bool DirectoryExists(const std::string& dosPath);
 int Remove(const std::string& dosPath);            // DOS error code, 0 on success
 int Rename(const std::string& from, const std::string& to);
-int CopyFile(const std::string& from, const std::string& to);  // through a safe write
+// Through a safe write; the copy takes the original's permission bits and
+// group.
+int CopyFile(const std::string& from, const std::string& to);
+// Whether a file of that name may be written: kOk, or kAccessDenied when the
+// name is a link or another user's file in a sticky folder others write to
+// and following or replacing it could reach another user's file (the rule
+// the kernel keeps for links in such folders, kept here whatever the
+// system's setting).
+int WriteTargetCheck(const std::string& dosPath);
 // The file's modification time in local time; false when it does not exist.
 bool FileTime(const std::string& dosPath, DateTime& out);
 // The full path of the current directory.
@@ -118,7 +126,14 @@ class TextWriter {
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
-  int Create(const std::string& dosPath);  // 0 or a DOS error code
+  // 0 or a DOS error code. A name that is a link is followed only where
+  // WriteTargetCheck allows it.
+  int Create(const std::string& dosPath);
+  // For a file of the program's own (a recovery copy): never through a link,
+  // never over another user's file, always readable by this user alone.
+  int CreatePrivate(const std::string& dosPath);
+  // The new file's permission bits (set-ID and sticky bits never) and group.
+  void TakeModesOf(unsigned mode, unsigned group);
   bool IsOpen() const { return fd_ >= 0; }
   bool Write(std::string_view text);      // false once any write failed
   bool WriteLine(std::string_view line);  // text + CR LF
@@ -144,6 +159,7 @@ class TextWriter {
 
  private:
   bool FlushBuffer();
+  int Open(const std::string& dosPath, bool ownFile);
   int Finish(bool replace);
   int fd_ = -1;
   int pendingSlot_ = -1;

@@ -361,6 +361,12 @@ TEST_F(SwapFileTest, AMissingSwapFolderStopsTheStart) {
   EXPECT_EQ(catalog::InitSwap(), 0);  // found whatever the case of its name
   EXPECT_TRUE(fs::exists(dir_ / "sub" / "VYSWP0.SWP"));
   EXPECT_EQ(catalog::SwapFileName(3), "SUB\\VYSWP3.SWP");
+  // An empty swap line is the current folder, never the root.
+  config::Config().swapDir = "";
+  fs::remove(dir_ / "VYSWP0.SWP");
+  EXPECT_EQ(catalog::InitSwap(), 0);
+  EXPECT_TRUE(fs::exists(dir_ / "VYSWP0.SWP"));
+  EXPECT_EQ(catalog::SwapFileName(3), "VYSWP3.SWP");
 }
 
 TEST_F(SwapFileTest, WithPagingOffNothingMovesAndTheFirstFileStays) {
