@@ -2,15 +2,21 @@
 # make test  builds and runs every test
 # make fuzz  builds the libFuzzer targets of fuzz/ and runs each for FUZZ_SECONDS
 # make install [PREFIX=/usr/local]  installs the program, its data files and its man page
+# make deb   builds the Debian package vinylary_<version>_<arch>.deb
+# make screenshots  draws the pictures of the README's guide into doc/screens/
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
-PACKAGES   := cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev libcsv-dev tmux strace
+PACKAGES   := cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev libcsv-dev tmux strace \
+              dpkg-dev lintian \
+              pkg-config libcairo2-dev libpango1.0-dev libpaper-dev fonts-dejavu-core \
+              poppler-utils chromium python3 \
+              libtag1-dev sox lame vorbis-tools opus-tools
 
-.PHONY: all build run test test-sanitize bench deps fuzz-deps fuzz-build fuzz clean install
+.PHONY: all build run test test-sanitize bench deps fuzz-deps fuzz-build fuzz clean install deb screenshots
 
 all: build
 
@@ -77,7 +83,9 @@ $(BUILD)/Makefile: CMakeLists.txt | deps
 build: deps $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program and its data files: the tests and benchmarks are built by make test.
+run: deps $(BUILD)/Makefile
+	cmake --build $(BUILD) -j $(JOBS) --target vinylary
 	@mkdir -p run
 	@[ -f run/DEMO.VYD ] || cp data/DEMO.VYD run/ 2>/dev/null || true
 	cd run && ../$(BUILD)/bin/vinylary $(ARGS)
@@ -88,10 +96,22 @@ test: build
 test-sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVY_SANITIZE=ON -DVY_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp ctest --output-on-failure -j $(JOBS)
 
 install: build
 	cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The pictures of the README's first-use guide, drawn by the program's own screen model.
+screenshots: build
+	$(BUILD)/bin/vinylary_screenshots doc/screens
+
+# The Debian package vinylary_<version>_<arch>.deb, in the working folder.
+deb: deps $(BUILD)/Makefile
+	cmake --build $(BUILD) -j $(JOBS) --target vinylary
+	cd $(BUILD) && cpack -G DEB -B "$(CURDIR)/$(BUILD)/deb"
+	cp $(BUILD)/deb/vinylary_*.deb .
+	@ls -1 vinylary_*.deb
 
 bench: build
 	$(BUILD)/bin/vinylary_bench

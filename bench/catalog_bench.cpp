@@ -2,7 +2,8 @@
 // per box, on a headless machine. The large catalog's benchmarks measure a
 // plain baseline on the same file in the same run and report the ratio:
 // open against a plain line-by-line read, save (backup included) against a
-// plain copy with its fsync.
+// plain copy with its fsync. real_program_bench.cpp times the same open and
+// save in the real program on a terminal, against wc -l and cp + sync.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>

@@ -148,8 +148,9 @@ double TimeGrep(const std::string& file, long& count) {
 }
 
 // Each iteration times one search pass (the hits freed afterwards, untimed)
-// and one grep; the ratio of the sums is the figure to watch (target: 3 or
-// below).
+// and one grep; the ratio of the sums is the figure to watch. The pass alone,
+// without the screen: real_program_bench.cpp times the search as the program
+// runs it, status rows and all (target there: half of grep's time or less).
 void BM_SongTitleSearchAgainstGrep(benchmark::State& state) {
   BigCatalog& big = Big();
   AppState& s = big.s;

@@ -7,6 +7,7 @@
 #include "catalog/swap_file.h"
 #include "config/program_config.h"
 #include "platform/clock.h"
+#include "platform/data_files.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/text.h"
@@ -125,6 +126,10 @@ bool LoadCatalog(AppState& s) {
   std::string name = s.catalogFileName.str();
   ui::AskFileName(config::Config().databaseDir.str(), "Enter the name of the file to open.",
                   "Open Music Database File", ".VYD", "Loading File...", name);
+  return OpenCatalogNamed(s, name);
+}
+
+bool OpenCatalogNamed(AppState& s, const std::string& name) {
   s.catalogFileName = name;
   std::string path = CatalogPath(name, ".VYD");
 
@@ -168,6 +173,27 @@ bool LoadCatalog(AppState& s) {
   }
 
   ReplaceCatalog(s, file, recovered);
+  return true;
+}
+
+bool OpenDemoCatalog(AppState& s) {
+  const std::string path = CatalogPath("DEMO", ".VYD");
+  if (!dos::Exists(path)) {
+    const std::string installed = platform::InstalledDataFile("DEMO.VYD");
+    if (installed.empty()) {
+      ui::ShowError("The example catalog DEMO.VYD", "is not installed.");
+      return false;
+    }
+    if (dos::CopyFile(installed, path, dos::CopyMode::kNewFileOnly) != dos::kOk && !dos::Exists(path)) {
+      ui::ShowError("File or Drive is Write Protected.", "DEMO.VYD NOT copied.");
+      return false;
+    }
+  }
+  if (!OpenCatalogNamed(s, "DEMO")) return false;
+  if (s.firstArtist) {
+    artists::DrawArtistPage(s.firstArtist, s.artistPage, s.artistForm);
+    if (s.currentArtist) artists::DrawCurrentCell(s, true);
+  }
   return true;
 }
 

@@ -3,6 +3,7 @@
 // reading and writing to the catalog file's core.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "catalog/records.h"
 #include "platform/clock.h"
@@ -15,6 +16,14 @@ namespace app {
 // Asks for a file name and replaces the catalog by the file's contents. False
 // when the file is not there: the catalog stays as it was.
 bool LoadCatalog(AppState& s);
+// The same for a name already known (the base name in the database folder),
+// as Open goes on after its prompt.
+bool OpenCatalogNamed(AppState& s, const std::string& name);
+// --demo: the example catalog copied from the program's data folder into the
+// database folder, unless a DEMO.VYD is there already (a catalog is never
+// overwritten), and opened with the artist window drawn. False, after a box,
+// when there is none to copy or it cannot be copied.
+bool OpenDemoCatalog(AppState& s);
 // At start-up: an unnamed catalog's unsaved changes kept aside by an earlier
 // run are offered back; true when they were taken ("Database Modified" on).
 bool RecoverUnnamedCatalog(AppState& s);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/catalog_commands.h"
+#include "app/folder_import_commands.h"
 #include "app/shell_escape.h"
 #include "app/sort_commands.h"
 #include "catalog/records.h"
@@ -10,6 +11,7 @@
 #include "catalog/swap_file.h"
 #include "commands/config_commands.h"
 #include "commands/mix_tape_commands.h"
+#include "commands/print_commands.h"
 #include "commands/recovery.h"
 #include "commands/report_commands.h"
 #include "config/program_config.h"
@@ -58,11 +60,13 @@ bool CallerShowsCatalog(const AppState& s) {
   return s.windowMode == kReleaseWindowMode || s.windowMode == kSearchMode;
 }
 
-CommandResult OpenCatalog(AppState& s) {
+// Open asks for the name; a catalog just made from a music folder is opened
+// by its own.
+CommandResult OpenCatalog(AppState& s, const std::string* name = nullptr) {
   recovery::KeepCatalogAside(s, recovery::KeepWhen::kNow);
   const bool callerClosed = CallerShowsCatalog(s);
   CloseCatalogViews(s);
-  const bool replaced = LoadCatalog(s);
+  const bool replaced = name ? OpenCatalogNamed(s, *name) : LoadCatalog(s);
   if (s.firstArtist) {
     artists::DrawArtistPage(s.firstArtist, s.artistPage, s.artistForm);
     if (s.currentArtist) artists::DrawCurrentCell(s, true);
@@ -100,19 +104,33 @@ bool FindLastShownRelease(const AppState& s, catalog::ArtistRec*& artist,
   return artist != nullptr;
 }
 
-void CdLabelCommand(AppState& s) {
+// The CD label and the CD insert print the release last shown.
+template <typename Print>
+void LastShownReleaseCommand(AppState& s, Print printLabel) {
   catalog::ArtistRec* artist = nullptr;
   catalog::ReleaseRec* release = nullptr;
-  std::string date = platform::FormatDate(s.lastUpdate);
   // With paging on the release last shown has left memory with its artist:
   // it is found again by its place, after a page-in.
   auto print = [&](catalog::ArtistRec* a, catalog::ReleaseRec* r, catalog::SongRec*) {
-    reports::WriteCdLabel(a, r, date);
+    printLabel(a, r);
   };
   if (FindLastShownRelease(s, artist, release))
-    reports::WriteCdLabel(artist, release, date);
+    printLabel(artist, release);
   else if (s.currentRelease || !catalog::UseRememberedRelease(print))
     ui::ShowError("The release to print a label for", "has not been defined.");
+}
+
+void CdLabelCommand(AppState& s) {
+  const std::string date = platform::FormatDate(s.lastUpdate);
+  LastShownReleaseCommand(s, [&](const catalog::ArtistRec* a, const catalog::ReleaseRec* r) {
+    reports::WriteCdLabel(a, r, date);
+  });
+}
+
+void CdInsertCommand(AppState& s) {
+  LastShownReleaseCommand(s, [](const catalog::ArtistRec* a, const catalog::ReleaseRec* r) {
+    print::WriteCdInsert(a, r);
+  });
 }
 
 void SaveConfiguration() {
@@ -223,7 +241,8 @@ MenuCommand CommandOf(ui::MenuChoice choice) {
   using M = MenuCommand;
   static constexpr M kFile[] = {M::kNone,       M::kOpen,   M::kSave,       M::kNew,
                                 M::kStatistics, M::kReport, M::kCdLabel,    M::kSaveConfig,
-                                M::kShell,      M::kQuit};
+                                M::kShell,      M::kQuit,   M::kCdInsert,   M::kWebPage,
+                                M::kImportFolder};
   static constexpr M kSort[] = {M::kSortArtistsByName,   M::kSortArtistsByStyle,
                                 M::kSortReleasesByTitle, M::kSortReleasesByYear,
                                 M::kSortReleasesByMedia, M::kSortReleasesByLength,
@@ -231,7 +250,7 @@ MenuCommand CommandOf(ui::MenuChoice choice) {
   static constexpr M kMix[] = {M::kEditMix,       M::kEraseMix,           M::kLoadMix,
                                M::kSaveMix,       M::kPrintMixLabel,      M::kAddSong,
                                M::kAddSongSide1,  M::kAddSongSide2,       M::kAddRelease,
-                               M::kAddReleaseSide1, M::kAddReleaseSide2};
+                               M::kAddReleaseSide1, M::kAddReleaseSide2, M::kPrintJCard};
   auto pick = [&](const M* table, int count) {
     return choice.item >= 1 && choice.item <= count ? table[choice.item - 1] : M::kNone;
   };
@@ -259,6 +278,15 @@ CommandResult RunMenuCommand(AppState& s, bool nestedView, ui::MenuChoice choice
     case M::kSaveConfig: SaveConfiguration(); break;
     case M::kShell: ShellToDos(s); break;
     case M::kQuit: return AskQuit(s);
+    case M::kCdInsert: CdInsertCommand(s); break;
+    case M::kWebPage:
+      print::WriteCatalogPage(s.firstArtist, s.catalogFileName.str(), s.lastUpdate);
+      break;
+    case M::kImportFolder: {
+      std::string name;
+      if (ImportMusicFolder(s, name)) return OpenCatalog(s, &name);
+      break;
+    }
     case M::kSearch: return Search(s, nestedView);
     case M::kSortArtistsByName:
     case M::kSortArtistsByStyle: {
@@ -307,6 +335,10 @@ CommandResult RunMenuCommand(AppState& s, bool nestedView, ui::MenuChoice choice
     case M::kAddRelease: AddReleaseCommand(s, 0); break;
     case M::kAddReleaseSide1: AddReleaseCommand(s, 1); break;
     case M::kAddReleaseSide2: AddReleaseCommand(s, 2); break;
+    case M::kPrintJCard:
+      if (s.mixTape)
+        print::WriteJCard(*s.mixTape, s.mixFileName.str(), platform::FormatDate(platform::Today()));
+      break;
     case M::kNone: break;
   }
   return CommandResult::kNothingChanged;

@@ -13,12 +13,15 @@ namespace app {
 enum class MenuCommand {
   kNone,
   kOpen, kSave, kNew, kStatistics, kReport, kCdLabel, kSaveConfig, kShell, kQuit,
+  kCdInsert, kWebPage,  // after the File menu's described commands
+  kImportFolder,        // a new catalog from a folder of music files
   kSearch,
   kSortArtistsByName, kSortArtistsByStyle,
   kSortReleasesByTitle, kSortReleasesByYear, kSortReleasesByMedia, kSortReleasesByLength,
   kSortReleasesByQuality, kSortReleasesByCatalogNumber,
   kEditMix, kEraseMix, kLoadMix, kSaveMix, kPrintMixLabel,
   kAddSong, kAddSongSide1, kAddSongSide2, kAddRelease, kAddReleaseSide1, kAddReleaseSide2,
+  kPrintJCard,  // after the Mix menu's described commands
 };
 
 // The command a choice names; kNone for nothing chosen or a line past the list.

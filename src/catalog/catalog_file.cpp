@@ -1,6 +1,8 @@
 #include "catalog/catalog_file.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 #include "catalog/swap_file.h"
@@ -11,6 +13,28 @@ namespace catalog {
 namespace {
 
 namespace dos = platform::dos;
+
+// A number as the files nearly always hold it, read without the general
+// reader: blanks, one to four digits, then a blank or the line end. Anything
+// else (a sign, more digits, another character after it) is left to
+// platform::ReadNumber, which reads it by the same rule.
+bool QuickNumber(std::string_view line, size_t& pos, int16_t& value) {
+  size_t first = pos;
+  while (first < line.size() && (line[first] == ' ' || line[first] == '\t')) ++first;
+  size_t i = first;
+  int v = 0;
+  while (i < line.size() && i - first < 5 && static_cast<unsigned>(line[i] - '0') < 10)
+    v = v * 10 + (line[i++] - '0');
+  if (i == first || i - first > 4) return false;
+  if (i < line.size() && line[i] != ' ' && line[i] != '\t') return false;
+  value = static_cast<int16_t>(v);
+  pos = i;
+  return true;
+}
+
+bool LineNumber(std::string_view line, size_t& pos, int16_t& value) {
+  return QuickNumber(line, pos, value) || platform::ReadNumber(line, pos, platform::kLineField, value);
+}
 
 // The fields of the catalog file read one line at a time. The first failed
 // read (a line past the end, a number that is not one) sticks, with the line
@@ -49,7 +73,7 @@ class FieldReader {
     size_t pos = 0;
     int16_t values[sizeof...(Ints)] = {};
     for (int16_t& v : values)
-      if (!platform::ReadNumber(line, pos, platform::kLineField, v)) {
+      if (!LineNumber(line, pos, v)) {
         failedLine_ = in_.LineNumber();
         return;
       }
@@ -63,8 +87,7 @@ class FieldReader {
     if (!Line(line)) return;
     size_t pos = 0;
     int16_t minutes = 0, seconds = 0;
-    if (!platform::ReadNumber(line, pos, platform::kLineField, minutes) ||
-        !platform::ReadNumber(line, pos, platform::kLineField, seconds)) {
+    if (!LineNumber(line, pos, minutes) || !LineNumber(line, pos, seconds)) {
       failedLine_ = in_.LineNumber();
       return;
     }
@@ -118,59 +141,100 @@ bool ReadReleaseBody(FieldReader& in, ReleaseRec& release, long& songs, bool pad
   return true;
 }
 
-// The text of the file, gathered per artist.
+// The text of the file, gathered per artist and written straight into one
+// buffer: room is made by the most a record's lines can take, and each field
+// is copied in whole (its full capacity, a copy of one fixed size) with the
+// line end written over what follows its text.
 class TextOut {
  public:
-  void Line(std::string_view text) {
-    out_.append(text.data(), text.size());
-    out_ += "\r\n";
+  static constexpr size_t kNumberChars = 24;  // any long
+  // The most each record's lines take, line ends included.
+  static constexpr size_t kArtistBytes = (35 + 2) + (kNumberChars + 2);
+  static constexpr size_t kReleaseHeadBytes =
+      (50 + 2) + (kNumberChars + 2) + 3 * (kNumberChars + 1) + 1 + (15 + 2) + (10 + 2) + (50 + 2);
+  static constexpr size_t kCountBytes = kNumberChars + 2;
+  static constexpr size_t kSongBytes = (2 + 2) + (60 + 2) + 2 * (kNumberChars + 1) + (35 + 2);
+
+  // Room for `bytes` more at the end.
+  void Reserve(size_t bytes) {
+    if (buf_.size() - used_ < bytes) buf_.resize(std::max(buf_.size() * 2, used_ + bytes));
   }
+  // Where the next byte goes; valid until the next Reserve.
+  char* End() { return buf_.data() + used_; }
+  // The bytes up to `end` (a pointer into the reserved room) are written.
+  void Wrote(const char* end) { used_ = static_cast<size_t>(end - buf_.data()); }
+  size_t Size() const { return used_; }
+  char* At(size_t offset) { return buf_.data() + offset; }
+
   template <int N>
-  void Line(const FixedString<N>& text) {
-    Line(text.view());
+  static char* Line(char* p, const FixedString<N>& text) {
+    std::memcpy(p, text.data(), static_cast<size_t>(N));
+    p += text.size();
+    *p++ = '\r';
+    *p++ = '\n';
+    return p;
   }
-  // Numbers separated by single blanks, with nothing before the first.
-  template <typename... Ints>
-  void Numbers(Ints... values) {
-    bool first = true;
-    ((Number(values, first)), ...);
-    out_ += "\r\n";
+  static char* Number(char* p, long value) { return std::to_chars(p, p + kNumberChars, value).ptr; }
+  static char* LineEnd(char* p) {
+    *p++ = '\r';
+    *p++ = '\n';
+    return p;
   }
-  // minutes, seconds and the writer.
-  void SongTime(const SongRec& song) {
-    bool first = true;
-    Number(song.minutes, first);
-    Number(song.seconds, first);
-    out_ += ' ';
-    Line(song.writer);
+
+  void Append(std::string_view text) {
+    Reserve(text.size());
+    std::memcpy(End(), text.data(), text.size());
+    used_ += text.size();
   }
-  std::string& bytes() { return out_; }
+  std::string_view View() const { return std::string_view(buf_.data(), used_); }
+  void Clear() { used_ = 0; }
+  std::string Take() {
+    buf_.resize(used_);
+    used_ = 0;
+    return std::move(buf_);
+  }
 
  private:
-  void Number(long value, bool& first) {
-    if (!first) out_ += ' ';
-    first = false;
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    out_.append(buf, r.ptr);
-  }
-  std::string out_;
+  std::string buf_;
+  size_t used_ = 0;
 };
 
 void AppendRelease(TextOut& out, ReleaseRec& release) {
   if (release.title.empty()) release.title = " ";
-  out.Line(release.title);
-  out.Numbers(release.year);
-  out.Numbers(release.typeIndex, release.mediaIndex, release.qualityIndex);
-  out.Line(release.company);
-  out.Line(release.catalogNumber);
-  out.Line(release.producer);
-  out.Numbers(static_cast<long>(CountSongs(&release)));
-  for (const SongRec* song = release.firstSong; song; song = song->next) {
-    out.Line(song->track);
-    out.Line(song->title);
-    out.SongTime(*song);
+  out.Reserve(TextOut::kReleaseHeadBytes + TextOut::kCountBytes);
+  char* p = out.End();
+  p = TextOut::Line(p, release.title);
+  p = TextOut::LineEnd(TextOut::Number(p, release.year));
+  p = TextOut::Number(p, release.typeIndex);
+  *p++ = ' ';
+  p = TextOut::Number(p, release.mediaIndex);
+  *p++ = ' ';
+  p = TextOut::LineEnd(TextOut::Number(p, release.qualityIndex));
+  p = TextOut::Line(p, release.company);
+  p = TextOut::Line(p, release.catalogNumber);
+  p = TextOut::Line(p, release.producer);
+  // The songs are counted while they are written, in the one walk over
+  // them: they go after room for the count, which then closes up.
+  const size_t countAt = static_cast<size_t>(p - out.At(0));
+  out.Wrote(p + TextOut::kCountBytes);
+  long songs = 0;
+  for (const SongRec* song = release.firstSong; song; song = song->next, ++songs) {
+    out.Reserve(TextOut::kSongBytes);
+    p = TextOut::Line(out.End(), song->track);
+    p = TextOut::Line(p, song->title);
+    // minutes, seconds and the writer
+    p = TextOut::Number(p, song->minutes);
+    *p++ = ' ';
+    p = TextOut::Number(p, song->seconds);
+    *p++ = ' ';
+    out.Wrote(TextOut::Line(p, song->writer));
   }
+  char* count = out.At(countAt);
+  char* countEnd = TextOut::LineEnd(TextOut::Number(count, songs));
+  const size_t songsAt = countAt + TextOut::kCountBytes;
+  const size_t songBytes = out.Size() - songsAt;
+  std::memmove(countEnd, out.At(songsAt), songBytes);
+  out.Wrote(countEnd + songBytes);
 }
 
 // One artist: name, style and its releases, visited through the paging layer
@@ -178,8 +242,9 @@ void AppendRelease(TextOut& out, ReleaseRec& release) {
 // False when the artist's releases could not all be read back from the swap
 // file: what is written then would be a catalog with releases missing.
 bool AppendArtist(TextOut& out, ArtistRec& artist) {
-  out.Line(artist.name);
-  out.Numbers(artist.styleIndex);
+  out.Reserve(TextOut::kArtistBytes);
+  char* p = TextOut::Line(out.End(), artist.name);
+  out.Wrote(TextOut::LineEnd(TextOut::Number(p, artist.styleIndex)));
   bool whole = true;
   bool pagedIn = BeginVisit(&artist, whole);
   for (ReleaseRec* release = artist.firstRelease; release; release = release->next)
@@ -275,7 +340,7 @@ WriteResult WriteCatalogFile(const std::string& dosPath, ArtistRec* firstArtist,
   TextOut out;
   for (ArtistRec* artist = firstArtist; artist; artist = artist->next) {
     progress.ArtistStarting(result.artists);
-    out.bytes().clear();
+    out.Clear();
     if (!AppendArtist(out, *artist)) {
       // A catalog that lost an artist's releases on the way must not
       // replace the whole one on disk.
@@ -284,8 +349,8 @@ WriteResult WriteCatalogFile(const std::string& dosPath, ArtistRec* firstArtist,
       result.error = dos::kDiskReadError;
       return result;
     }
-    if (artist->next) out.bytes() += "\r\n";
-    if (!file.Write(out.bytes())) break;
+    if (artist->next) out.Append("\r\n");
+    if (!file.Write(out.View())) break;
     ++result.artists;
     progress.ArtistWritten(result.artists, total);
   }
@@ -303,7 +368,7 @@ WriteResult WriteCatalogFile(const std::string& dosPath, ArtistRec* firstArtist,
 std::string ReleasesBytes(ReleaseRec* firstRelease) {
   TextOut out;
   for (ReleaseRec* release = firstRelease; release; release = release->next) AppendRelease(out, *release);
-  return std::move(out.bytes());
+  return out.Take();
 }
 
 ReadResult ReadReleases(dos::TextReader& in, ReleaseRec*& firstRelease) {
@@ -340,9 +405,9 @@ std::string CatalogBytes(ArtistRec* firstArtist) {
   TextOut out;
   for (ArtistRec* artist = firstArtist; artist; artist = artist->next) {
     AppendArtist(out, *artist);
-    if (artist->next) out.bytes() += "\r\n";
+    if (artist->next) out.Append("\r\n");
   }
-  return std::move(out.bytes());
+  return out.Take();
 }
 
 BackupResult MakeBackup(const std::string& catalogPath, const std::string& backupPath) {

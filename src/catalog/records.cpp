@@ -1,6 +1,7 @@
 #include "catalog/records.h"
 
 #include <cmath>
+#include <new>
 
 #include "catalog/swap_file.h"
 #include "platform/machine.h"
@@ -25,6 +26,27 @@ bool TakeRecord(int64_t size, const char* message) {
   return true;
 }
 
+// The records of each kind come from a pool of their own: a catalog read
+// from its file makes them by the hundred thousand, one after another, and
+// frees them all together when the next is opened. The pools are never
+// destroyed, since a catalog may still be freed while the program ends.
+template <class Rec>
+platform::SlotPool& PoolOf() {
+  static platform::SlotPool* pool = new platform::SlotPool(sizeof(Rec), alignof(Rec));
+  return *pool;
+}
+
+template <class Rec>
+Rec* Make() {
+  return new (PoolOf<Rec>().Take()) Rec;
+}
+
+template <class Rec>
+void Unmake(Rec* rec) {
+  rec->~Rec();
+  PoolOf<Rec>().Give(rec);
+}
+
 }  // namespace
 
 const char* TypeText(int typeIndex) {
@@ -45,22 +67,22 @@ MemoryReport SetMemoryReport(MemoryReport report) {
 
 ArtistRec* NewArtist() {
   if (!TakeRecord(kArtistRecSize, kArtistMemoryMessage)) return nullptr;
-  return new ArtistRec;
+  return Make<ArtistRec>();
 }
 
 ReleaseRec* NewRelease() {
   if (!TakeRecord(kReleaseRecSize, kRecordMemoryMessage)) return nullptr;
-  return new ReleaseRec;
+  return Make<ReleaseRec>();
 }
 
 SongRec* NewSong() {
   if (!TakeRecord(kSongRecSize, kRecordMemoryMessage)) return nullptr;
-  return new SongRec;
+  return Make<SongRec>();
 }
 
 void FreeSong(SongRec*& song) {
   if (!song) return;
-  delete song;
+  Unmake(song);
   song = nullptr;
   platform::heap().Give(kSongRecSize);
 }
@@ -73,7 +95,7 @@ void FreeRelease(ReleaseRec*& release) {
     FreeSong(song);
     song = next;
   }
-  delete release;
+  Unmake(release);
   release = nullptr;
   platform::heap().Give(kReleaseRecSize);
 }
@@ -87,7 +109,7 @@ void FreeArtist(ArtistRec* artist) {
     FreeRelease(release);
     release = next;
   }
-  delete artist;
+  Unmake(artist);
   platform::heap().Give(kArtistRecSize);
 }
 

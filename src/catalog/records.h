@@ -8,13 +8,15 @@
 
 namespace catalog {
 
+// The link and the title first: a pass along the songs that looks at their
+// titles (a search) then mostly reads one cache line of each song.
 struct SongRec {
+  SongRec* next = nullptr;
+  FixedString<60> title = " ";
   FixedString<2> track = "0";
   int16_t minutes = 0;
   int16_t seconds = 0;
-  FixedString<60> title = " ";
   FixedString<35> writer = " ";
-  SongRec* next = nullptr;
 };
 
 struct ReleaseRec {

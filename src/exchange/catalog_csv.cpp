@@ -1,11 +1,13 @@
 #include "exchange/catalog_csv.h"
 
-#include <csv.h>
-
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 
+#include "exchange/csv_rows.h"
 #include "platform/number_text.h"
 #include "platform/terminal.h"
 #include "platform/utf8.h"
@@ -20,61 +22,6 @@ namespace {
 constexpr uint8_t kLineFeed = 0x0A;
 constexpr uint8_t kEndOfFileMark = 0x1A;
 
-// The next code point of UTF-8 text at i, moving i past it; -1 for a byte that
-// starts no well-formed character (i moves one byte).
-long NextCodePoint(std::string_view s, size_t& i) {
-  auto b = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
-  uint8_t lead = b(i);
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  }
-  int len = 0;
-  char32_t cp = 0;
-  char32_t min = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    len = 2, cp = lead & 0x1F, min = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    len = 3, cp = lead & 0x0F, min = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    len = 4, cp = lead & 0x07, min = 0x10000;
-  } else {
-    ++i;
-    return -1;
-  }
-  if (i + len > s.size()) {
-    ++i;
-    return -1;
-  }
-  for (int k = 1; k < len; ++k) {
-    if ((b(i + k) & 0xC0) != 0x80) {
-      ++i;
-      return -1;
-    }
-    cp = (cp << 6) | (b(i + k) & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    ++i;
-    return -1;
-  }
-  i += len;
-  return static_cast<long>(cp);
-}
-
-bool IsUtf8(std::string_view s) {
-  for (size_t i = 0; i < s.size();)
-    if (NextCodePoint(s, i) < 0) return false;
-  return true;
-}
-
-// Latin-1 bytes are their own code points.
-std::string Latin1ToUtf8(std::string_view s) {
-  std::string out;
-  out.reserve(s.size() + s.size() / 8);
-  for (unsigned char c : s) platform::AppendUtf8(out, c);
-  return out;
-}
-
 // The code a glyph stands for, 1..255, or -1. The glyphs of the control codes
 // come back too, so that a catalog's odd bytes survive a trip through CSV,
 // except the two a catalog file cannot hold inside a line.
@@ -88,6 +35,111 @@ int GlyphToCp437(char32_t cp) {
   int code = it != table.end() ? it->second : platform::UnicodeToCp437(cp);
   if (code == kLineFeed || code == kEndOfFileMark) return -1;
   return code;
+}
+
+// The code a character of the CSV becomes in a record: plain ASCII as it
+// is, NUL as a blank, anything else by its glyph; -1 when there is none.
+int CodeOfCharacter(char32_t cp) {
+  if (cp == 0) return ' ';
+  if (cp < 0x80 && cp != kLineFeed && cp != kEndOfFileMark) return static_cast<int>(cp);
+  return GlyphToCp437(cp);
+}
+
+// The same through tables: one for ASCII, built at once, and one for the
+// rest of the first 65,536 code points, filled in as they come.
+struct AsciiCodes {
+  int16_t code[128];
+  AsciiCodes() {
+    for (int c = 0; c < 128; ++c) code[c] = static_cast<int16_t>(CodeOfCharacter(static_cast<char32_t>(c)));
+  }
+};
+
+constexpr int16_t kNotYet = -2;
+
+int CodeOf(char32_t cp) {
+  if (cp >= 0x10000) return CodeOfCharacter(cp);
+  static int16_t* const known = [] {
+    auto* t = new int16_t[0x10000];
+    std::fill(t, t + 0x10000, kNotYet);
+    return t;
+  }();
+  int16_t& code = known[cp];
+  if (code == kNotYet) code = static_cast<int16_t>(CodeOfCharacter(cp));
+  return code;
+}
+
+// Tests of eight bytes at once, in a 64-bit word.
+constexpr uint64_t kLowBits = 0x0101010101010101ULL;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+// Whether one of the eight bytes of w is b (b below 0x80).
+constexpr bool HasByte(uint64_t w, uint8_t b) {
+  const uint64_t x = w ^ (kLowBits * b);
+  return ((x - kLowBits) & ~x & kHighBits) != 0;
+}
+// Whether all eight bytes of w are from 0x20 to 0x7E and none is a comma or
+// a quote.
+constexpr bool PlainAscii(uint64_t w) {
+  const bool below = ((w - kLowBits * 0x20) & ~w & kHighBits) != 0;
+  const bool above = ((w + kLowBits * (0x7F - 0x7E)) | w) & kHighBits;
+  return !below && !above && !HasByte(w, ',') && !HasByte(w, '"');
+}
+
+// Whether eight bytes are plain ASCII that is its own code page 437: none
+// with the high bit, none NUL, LF or the end-of-file mark.
+constexpr bool OwnCodes(uint64_t w) {
+  return (w & kHighBits) == 0 && !HasByte(w, 0) && !HasByte(w, kLineFeed) && !HasByte(w, kEndOfFileMark);
+}
+
+// Whether UTF-8 text is all such ASCII.
+bool PlainText(std::string_view utf8) {
+  size_t i = 0;
+  for (; i + 8 <= utf8.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, utf8.data() + i, 8);
+    if (!OwnCodes(w)) return false;
+  }
+  for (; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c >= 0x80 || c == 0 || c == kLineFeed || c == kEndOfFileMark) return false;
+  }
+  return true;
+}
+
+// UTF-8 text appended as code page 437 (see CsvTextToCp437).
+void AppendCp437(std::string& out, std::string_view utf8, bool& lost) {
+  static const AsciiCodes ascii;
+  // A character never takes fewer bytes as UTF-8 than as code page 437.
+  const size_t at = out.size();
+  out.resize(at + utf8.size());
+  char* to = out.data() + at;
+  for (size_t i = 0; i < utf8.size();) {
+    // Plain ASCII, which is most text, eight bytes at a time: all of it but
+    // NUL, LF and the end-of-file mark is its own code.
+    while (i + 8 <= utf8.size()) {
+      uint64_t w;
+      std::memcpy(&w, utf8.data() + i, 8);
+      if (!OwnCodes(w)) break;
+      std::memcpy(to, &w, 8);
+      to += 8;
+      i += 8;
+    }
+    if (i == utf8.size()) break;
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    int code;
+    if (lead < 0x80) {
+      code = ascii.code[lead];
+      ++i;
+    } else {
+      long cp = CsvNextCodePoint(utf8, i);
+      code = cp < 0 ? -1 : CodeOf(static_cast<char32_t>(cp));
+    }
+    if (code < 0) {
+      lost = true;
+      code = '?';
+    }
+    *to++ = static_cast<char>(code);
+  }
+  out.resize(static_cast<size_t>(to - out.data()));
 }
 
 // a-z folded, as the program compares names everywhere.
@@ -130,51 +182,169 @@ std::string Safe(std::string_view utf8) {
 
 std::string Quoted(std::string_view utf8) { return "\"" + Safe(utf8) + "\""; }
 
-std::string Trim(std::string_view s) {
+std::string_view Trim(std::string_view s) {
   size_t a = 0, b = s.size();
   while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
   while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
-  return std::string(s.substr(a, b - a));
+  return s.substr(a, b - a);
 }
 
 // ---------------------------------------------------------------------------
 // Writing
 
-// A field as RFC 4180 wants it: quoted (through libcsv) when it holds a comma,
-// a quote, a line break or blanks at its ends, which a reader might trim.
-void AppendField(std::string& out, const std::string& utf8, bool first) {
-  if (!first) out.push_back(',');
-  bool quote = !utf8.empty() && (utf8.find_first_of(",\"\r\n") != std::string::npos || utf8.front() == ' ' ||
-                                 utf8.back() == ' ' || utf8.front() == '\t' || utf8.back() == '\t');
-  if (!quote) {
-    out += utf8;
-    return;
+// What a code page 437 code is in a cell: its UTF-8 bytes, and what they ask
+// of the cell around them.
+enum GlyphFlags : uint8_t {
+  kQuotesCell = 1,    // a comma, a quote or a line break: the cell is quoted
+  kBlankFirst = 2,    // a blank, which a reader might trim: quoted at the start
+  kBlankLast = 4,     // ... and at the end
+  kGuardsCell = 8,    // a spreadsheet would run a cell that begins so
+};
+
+struct Glyph {
+  char bytes[4];  // the UTF-8, padded, so that one copy of four always does
+  uint8_t size;
+  uint8_t flags;
+};
+
+// A spreadsheet runs a cell that begins so as a formula; one that begins with
+// the guard itself gets one too, so that reading takes off exactly one.
+bool GuardsCell(char first) {
+  switch (first) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+    case '\'':
+      return true;
+    default:
+      return false;
   }
-  size_t need = csv_write(nullptr, 0, utf8.data(), utf8.size());
-  size_t at = out.size();
-  out.resize(at + need);
-  csv_write(&out[at], need, utf8.data(), utf8.size());
+}
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool QuotesCell(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }
+
+// The cell a code of code page 437 makes, for all 256, built once.
+const Glyph* Glyphs() {
+  static const std::array<Glyph, 256> table = [] {
+    std::array<Glyph, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+      std::string s;
+      platform::AppendUtf8(s, platform::Cp437ToUnicode(static_cast<uint8_t>(c)));
+      Glyph& g = t[static_cast<size_t>(c)];
+      g.size = static_cast<uint8_t>(s.size());
+      std::memcpy(g.bytes, s.data(), std::min<size_t>(s.size(), 4));
+      for (char b : s)
+        if (QuotesCell(b)) g.flags |= kQuotesCell;
+      if (!s.empty() && IsBlank(s.front())) g.flags |= kBlankFirst;
+      if (!s.empty() && IsBlank(s.back())) g.flags |= kBlankLast;
+      if (!s.empty() && GuardsCell(s.front())) g.flags |= kGuardsCell;
+    }
+    return t;
+  }();
+  return table.data();
 }
 
-std::string NameOf(const std::vector<std::string>& names, int index) {
-  if (index < 1 || index > static_cast<int>(names.size())) return "";
+// Room a cell of n code page 437 characters may take: three bytes of UTF-8
+// each at most (a quote, which is doubled, takes one), the guard, the two
+// quotes and the slack of the last four-byte copy.
+constexpr size_t CellRoom(size_t n) { return 3 * n + 8; }
+
+// The cell of UTF-8 text at `to`, guarded and quoted as the rules ask
+// (RFC 4180: a quote inside is doubled); returns its end.
+char* PutSpecialCell(char* to, std::string_view utf8, bool guard, bool quote) {
+  if (quote) *to++ = '"';
+  if (guard) *to++ = '\'';
+  for (char b : utf8) {
+    if (quote && b == '"') *to++ = '"';
+    *to++ = b;
+  }
+  if (quote) *to++ = '"';
+  return to;
+}
+
+// A cell of code page 437 text at `to` (room: CellRoom of its size), its
+// codes as `glyphs` has them (Glyphs()); returns its end. Each code is copied from the table; only a cell that must be
+// guarded or quoted, which few are, is written a second time, the slow way.
+char* PutCp437Cell(char* to, std::string_view cp437, const Glyph* glyphs) {
+  if (cp437.empty()) return to;
+  char* end = to;
+  uint8_t all = 0;
+  size_t i = 0;
+  const size_t n = cp437.size();
+  for (;;) {
+    // Printable ASCII but the comma and the quote, which is most text, is
+    // its own UTF-8: eight bytes at a time.
+    while (i + 8 <= n) {
+      uint64_t w;
+      std::memcpy(&w, cp437.data() + i, 8);
+      if (!PlainAscii(w)) break;
+      std::memcpy(end, &w, 8);
+      end += 8;
+      i += 8;
+    }
+    if (i == n) break;
+    const Glyph& g = glyphs[static_cast<unsigned char>(cp437[i++])];
+    std::memcpy(end, g.bytes, 4);
+    end += g.size;
+    all |= g.flags;
+  }
+  const uint8_t first = glyphs[static_cast<unsigned char>(cp437.front())].flags;
+  const uint8_t last = glyphs[static_cast<unsigned char>(cp437.back())].flags;
+  const bool guard = (first & kGuardsCell) != 0;
+  const bool quote = (all & kQuotesCell) || (!guard && (first & kBlankFirst)) || (last & kBlankLast);
+  if (!guard && !quote) return end;
+  // The UTF-8 is there already: it moves aside to make room in front.
+  const size_t size = static_cast<size_t>(end - to);
+  char held[CellRoom(255)];
+  if (size <= sizeof held) {
+    std::memcpy(held, to, size);
+    return PutSpecialCell(to, std::string_view(held, size), guard, quote);
+  }
+  const std::string copy(to, size);
+  return PutSpecialCell(to, copy, guard, quote);
+}
+
+// The same appended to a string.
+void AppendCp437Cell(std::string& out, std::string_view cp437) {
+  const size_t at = out.size();
+  out.resize(at + CellRoom(cp437.size()));
+  char* end = PutCp437Cell(out.data() + at, cp437, Glyphs());
+  out.resize(static_cast<size_t>(end - out.data()));
+}
+
+// A whole number as its figures; room: 6.
+char* PutNumber(char* to, int value) { return std::to_chars(to, to + 6, value).ptr; }
+
+// A year cell: figures need no quotes, and only a minus the guard.
+void AppendYearCell(std::string& out, int year) {
+  char cell[8];
+  char* end = cell;
+  if (year < 0) *end++ = '\'';
+  out.append(cell, static_cast<size_t>(PutNumber(end, year) - cell));
+}
+
+// A length cell, "m:ss" (a negative second as it is); room: 14.
+char* PutPlayTimeCell(char* to, int minutes, int seconds) {
+  if (minutes < 0) *to++ = '\'';
+  to = PutNumber(to, minutes);
+  *to++ = ':';
+  if (seconds >= 0 && seconds < 10) *to++ = '0';
+  return PutNumber(to, seconds);
+}
+
+std::string_view NameOf(const std::vector<std::string>& names, int index) {
+  if (index < 1 || index > static_cast<int>(names.size())) return {};
   return names[static_cast<size_t>(index - 1)];
 }
 
-std::string PlayTime(int minutes, int seconds) {
-  std::string s = std::to_string(seconds);
-  if (seconds >= 0 && seconds < 10) s = "0" + s;
-  return std::to_string(minutes) + ":" + s;
-}
-
-void AppendRow(std::string& out, const std::vector<std::string>& cp437Fields) {
-  bool first = true;
-  for (const std::string& f : cp437Fields) {
-    AppendField(out, CsvTextFromCp437(f), first);
-    first = false;
-  }
-  out += "\r\n";
-}
+// The song part of a row, built on the stack: the fields have their fixed
+// sizes, so the room is known.
+constexpr size_t kSongCellsRoom = CellRoom(decltype(SongRec::track)::kCapacity) +
+                                  CellRoom(decltype(SongRec::title)::kCapacity) +
+                                  CellRoom(decltype(SongRec::writer)::kCapacity) + 14 + 3 + 2;
 
 // ---------------------------------------------------------------------------
 // Reading
@@ -184,96 +354,13 @@ const char* const kCatalogHeadings[kCatalogColumns] = {"Artist", "Style",  "Rele
                                                        "Type",   "Quality", nullptr,  nullptr, nullptr,
                                                        "Track",  "Title",  "Writer",  "Length"};
 
-// One row as libcsv hands it over, with the line it started on.
-struct RawRow {
-  std::vector<std::string> fields;  // UTF-8
-  long line = 0;
-};
-
-// Feeds libcsv line by line so that every row knows the line it starts on:
-// a row starts on the first line with content after the previous row ended.
-class RowReader {
- public:
-  explicit RowReader(std::string_view text) : text_(text) {
-    csv_init(&parser_, CSV_APPEND_NULL);
-    // RFC 4180: blanks are part of a field; nothing is trimmed.
-    csv_set_space_func(&parser_, [](unsigned char) { return 0; });
-  }
-  ~RowReader() { csv_free(&parser_); }
-  RowReader(const RowReader&) = delete;
-  RowReader& operator=(const RowReader&) = delete;
-
-  // The next row, false at the end. Parsing more lines only as rows are asked
-  // for keeps at most one line's worth of rows held.
-  bool Next(RawRow& row) {
-    while (ready_.empty() && !finished_) FeedLine();
-    if (ready_.empty()) return false;
-    row = std::move(ready_.front());
-    ready_.erase(ready_.begin());
-    return true;
-  }
-  size_t Position() const { return pos_; }
-  bool Failed() const { return failed_; }
-
- private:
-  void FeedLine() {
-    if (pos_ >= text_.size()) {
-      csv_fini(&parser_, OnField, OnRowEnd, this);
-      finished_ = true;
-      return;
-    }
-    size_t nl = text_.find('\n', pos_);
-    size_t end = nl == std::string_view::npos ? text_.size() : nl + 1;
-    std::string_view line = text_.substr(pos_, end - pos_);
-    ++lineNo_;
-    if (betweenRows_ && line != "\n" && line != "\r\n") {
-      rowStart_ = lineNo_;
-      betweenRows_ = false;
-    }
-    if (csv_parse(&parser_, line.data(), line.size(), OnField, OnRowEnd, this) != line.size()) {
-      // Only memory can fail in the lenient mode: what was read is kept.
-      failed_ = true;
-      finished_ = true;
-    }
-    pos_ = end;
-  }
-
-  static void OnField(void* data, size_t len, void* self) {
-    auto* r = static_cast<RowReader*>(self);
-    r->StartIfBetween();
-    r->fields_.emplace_back(static_cast<const char*>(data), len);
-  }
-  static void OnRowEnd(int, void* self) {
-    auto* r = static_cast<RowReader*>(self);
-    r->StartIfBetween();
-    r->ready_.push_back(RawRow{std::move(r->fields_), r->rowStart_});
-    r->fields_.clear();
-    r->betweenRows_ = true;
-  }
-  // A row that began on the line of the previous one (after a lone CR).
-  void StartIfBetween() {
-    if (betweenRows_) {
-      rowStart_ = lineNo_;
-      betweenRows_ = false;
-    }
-  }
-
-  std::string_view text_;
-  csv_parser parser_{};
-  size_t pos_ = 0;
-  long lineNo_ = 0;
-  long rowStart_ = 1;
-  bool betweenRows_ = true;
-  bool finished_ = false;
-  bool failed_ = false;
-  std::vector<std::string> fields_;
-  std::vector<RawRow> ready_;
-};
-
 class Importer {
  public:
-  Importer(const CsvNames& names, ArtistRec*& first, CsvImportResult& result)
-      : names_(names), first_(first), r_(result) {}
+  Importer(const CsvNames& names, CsvArtistSink& sink, CsvImportResult& result)
+      : names_(names), sink_(sink), r_(result) {}
+  ~Importer() { HandOverAll(); }
+  Importer(const Importer&) = delete;
+  Importer& operator=(const Importer&) = delete;
 
   void Note(long line, bool error, std::string text) {
     if (error) ++r_.errors;
@@ -285,21 +372,29 @@ class Importer {
 
   // A UTF-8 field into a record text of at most `room` characters.
   template <int N>
-  void Text(FixedString<N>& to, const std::string& utf8, long line, const char* what) {
+  void Text(FixedString<N>& to, std::string_view utf8, long line, const char* what) {
+    if (PlainText(utf8)) {
+      // Its own code page 437 already.
+      if (utf8.size() > static_cast<size_t>(N))
+        Note(line, false, std::string(what) + " cut to " + std::to_string(N) + " characters");
+      to = utf8;
+      return;
+    }
     bool lost = false;
-    std::string s = CsvTextToCp437(utf8, lost);
+    cp437_.clear();
+    AppendCp437(cp437_, utf8, lost);
     if (lost) Note(line, false, std::string(what) + ": characters code page 437 lacks became ?");
-    if (static_cast<int>(s.size()) > N)
+    if (static_cast<int>(cp437_.size()) > N)
       Note(line, false, std::string(what) + " cut to " + std::to_string(N) + " characters");
-    to = s;
+    to = cp437_;
   }
 
   // A whole number for a 16-bit field; false (and a refused row) otherwise.
-  bool Number(const std::string& text, int16_t& to, long line, const char* what) {
+  bool Number(std::string_view text, int16_t& to, long line, const char* what) {
     // A field is read up to a NUL byte in it, as it always was; one that
     // starts with one is empty.
-    std::string t = Trim(text);
-    std::string_view number = t.c_str();
+    std::string_view number = Trim(text);
+    number = number.substr(0, number.find('\0'));
     if (number.empty()) {
       to = 0;
       return true;
@@ -312,15 +407,15 @@ class Importer {
   }
 
   // "m:ss" into minutes and seconds.
-  bool Length(const std::string& text, int16_t& minutes, int16_t& seconds, long line) {
-    std::string t = Trim(text);
+  bool Length(std::string_view text, int16_t& minutes, int16_t& seconds, long line) {
+    std::string_view t = Trim(text);
     size_t colon = t.find(':');
     auto bad = [&] {
       Note(line, true, "Length " + Quoted(text) + " is not minutes:seconds");
       return false;
     };
     if (colon == std::string::npos || colon == 0 || colon + 1 == t.size()) return bad();
-    auto part = [&](const std::string& p, int16_t& to) {
+    auto part = [&](std::string_view p, int16_t& to) {
       return platform::ParseNumber(p, platform::kCsvLengthPart, to);
     };
     if (!part(t.substr(0, colon), minutes) || !part(t.substr(colon + 1), seconds)) return bad();
@@ -329,12 +424,13 @@ class Importer {
 
   // The index of a name in a table, a-z folded; `fallback` and a note when
   // the table lacks it.
-  int16_t Choice(const std::string& utf8, const std::vector<std::string>& table, long line, const char* what,
+  int16_t Choice(std::string_view utf8, const std::vector<std::string>& table, long line, const char* what,
                  int16_t fallback) {
     bool lost = false;
-    std::string name = CsvTextToCp437(utf8, lost);
+    cp437_.clear();
+    AppendCp437(cp437_, utf8, lost);
     for (size_t i = 0; i < table.size(); ++i)
-      if (SameNoCase(table[i], name)) return static_cast<int16_t>(i + 1);
+      if (SameNoCase(table[i], cp437_)) return static_cast<int16_t>(i + 1);
     std::string fallbackName = fallback >= 1 && fallback <= static_cast<int>(table.size())
                                    ? CsvTextFromCp437(table[static_cast<size_t>(fallback - 1)])
                                    : std::to_string(fallback);
@@ -359,19 +455,42 @@ class Importer {
     return false;
   }
 
-  void AppendArtist(ArtistRec* a) {
-    if (lastArtist_ == nullptr)
-      first_ = a;
-    else
-      lastArtist_->next = a;
-    lastArtist_ = a;
-    ++r_.artists;
+  // An artist goes to the sink; false when it wants no more.
+  bool HandOver(ArtistRec* a) {
+    a->next = nullptr;
+    if (sink_.TakeArtist(a)) return true;
+    stopped_ = true;
+    return false;
+  }
+
+  // Everything still held goes to the sink, in list order.
+  void HandOverAll() {
+    if (artist_ != nullptr) {
+      ArtistRec* a = artist_;
+      artist_ = nullptr;
+      HandOver(a);
+    }
+    while (firstHeld_ != nullptr) {
+      ArtistRec* a = firstHeld_;
+      firstHeld_ = a->next;
+      HandOver(a);
+    }
+    lastHeld_ = nullptr;
   }
 
   // --- the program's own shape
 
+  // One ' in front of a cell is what the export puts before a cell a
+  // spreadsheet would run.
+  static void DropGuard(std::string_view& cell) {
+    if (!cell.empty() && cell.front() == '\'') cell.remove_prefix(1);
+  }
+  static void DropGuard(std::string& cell) {
+    if (!cell.empty() && cell.front() == '\'') cell.erase(0, 1);
+  }
+
   // False when the import must stop.
-  bool CatalogRow(const RawRow& row) {
+  bool CatalogRow(CsvRow& row) {
     const long line = row.line;
     if (static_cast<int>(row.fields.size()) != kCatalogColumns) {
       Note(line, true,
@@ -379,7 +498,19 @@ class Importer {
       sameRun_ = false;
       return true;
     }
-    const auto& f = row.fields;
+    auto& f = row.fields;
+    // The reader lays a row's fields in order in one buffer: the first ten
+    // cells, the artist's and the release's, are the same as the previous
+    // row's when the bytes they span are and each lies at the same place in
+    // them, which is so for nearly every row.
+    const std::string_view head(f[0].data(), static_cast<size_t>(f[9].data() + f[9].size() - f[0].data()));
+    std::array<size_t, 20> places;
+    for (size_t i = 0; i < 10; ++i) {
+      places[2 * i] = static_cast<size_t>(f[i].data() - f[0].data());
+      places[2 * i + 1] = f[i].size();
+    }
+    const bool sameHead = places == prevPlaces_ && head == prevHead_;
+    for (std::string_view& cell : f) DropGuard(cell);
     bool hasRelease = !Trim(f[5]).empty();  // a release always has its type
     bool hasSong = !Trim(f[13]).empty();    // a song always has its length
     // Nothing given may be dropped: a release is told by its type, a song by
@@ -404,7 +535,9 @@ class Importer {
 
     // Check everything before anything is made, so a refused row leaves no trace.
     int16_t year = 0, minutes = 0, seconds = 0;
-    if (hasRelease && !Number(f[3], year, line, "Year")) {
+    if (hasRelease && sameHead && prevHadRelease_)
+      year = prevYear_;  // read from the same text before
+    else if (hasRelease && !Number(f[3], year, line, "Year")) {
       sameRun_ = false;
       return true;
     }
@@ -412,19 +545,49 @@ class Importer {
       sameRun_ = false;
       return true;
     }
+
+    auto sameAsBefore = [&](size_t from, size_t to) {
+      if (sameHead) return true;
+      for (size_t i = from; i < to; ++i)
+        if (f[i] != prev_[i]) return false;
+      return true;
+    };
+    bool sameArtist = sameRun_ && hasRelease && prevHadRelease_ && sameAsBefore(0, 2);
+    bool sameRelease = sameArtist && hasSong && prevHadSong_ && sameAsBefore(2, 10);
+    // The catalog file holds a release's song count in 16 bits.
+    if (sameRelease && songsInRelease_ >= kMaxSongsPerRelease) {
+      Note(line, true,
+           "song " + std::to_string(songsInRelease_ + 1) + " of one release: a release holds at most " +
+               std::to_string(kMaxSongsPerRelease) + " songs");
+      sameRun_ = false;
+      return true;
+    }
+    sameRun_ = true;
+    if (!sameHead) {
+      prevHead_.assign(head);
+      prevPlaces_ = places;
+      for (size_t i = 0; i < prev_.size(); ++i) prev_[i].assign(f[i]);
+    }
+    prevYear_ = year;
+    prevHadRelease_ = hasRelease;
+    prevHadSong_ = hasSong;
+    songsInRelease_ = !hasSong ? 0 : sameRelease ? songsInRelease_ + 1 : 1;
     if (r_.errors > 0) return true;  // nothing is built once a row was refused
 
-    std::vector<std::string> artistKey(f.begin(), f.begin() + 2);
-    std::vector<std::string> releaseKey(f.begin() + 2, f.begin() + 10);
-    bool sameArtist = sameRun_ && hasRelease && prevHadRelease_ && artistKey == prevArtistKey_;
-    bool sameRelease = sameArtist && hasSong && prevHadSong_ && releaseKey == prevReleaseKey_;
-
     if (!sameArtist) {
+      // The artist before is whole.
+      if (artist_ != nullptr) {
+        ArtistRec* done = artist_;
+        artist_ = nullptr;
+        lastRelease_ = nullptr;
+        if (!HandOver(done)) return false;
+      }
       ArtistRec* a = NewArtist();
       if (!MemoryLeft(a, line)) return false;
       Text(a->name, f[0], line, "Artist");
       a->styleIndex = Choice(f[1], names_.styles, line, "Style", 1);
-      AppendArtist(a);
+      artist_ = a;
+      ++r_.artists;
       lastRelease_ = nullptr;
     }
     if (hasRelease && !sameRelease) {
@@ -435,11 +598,11 @@ class Importer {
       rel->mediaIndex = Choice(f[4], names_.media, line, "Media", 1);
       rel->typeIndex = Choice(f[5], Types(), line, "Type", 1);
       rel->qualityIndex = Choice(f[6], Qualities(), line, "Quality", 1);
-      Text(rel->producer, f[7], line, HeadingOf(0).c_str());
-      Text(rel->company, f[8], line, HeadingOf(1).c_str());
-      Text(rel->catalogNumber, f[9], line, HeadingOf(2).c_str());
+      Text(rel->producer, f[7], line, headings_[0].c_str());
+      Text(rel->company, f[8], line, headings_[1].c_str());
+      Text(rel->catalogNumber, f[9], line, headings_[2].c_str());
       if (lastRelease_ == nullptr)
-        lastArtist_->firstRelease = rel;
+        artist_->firstRelease = rel;
       else
         lastRelease_->next = rel;
       lastRelease_ = rel;
@@ -461,11 +624,6 @@ class Importer {
       lastSong_ = s;
       ++r_.songs;
     }
-    sameRun_ = true;
-    prevArtistKey_ = std::move(artistKey);
-    prevReleaseKey_ = std::move(releaseKey);
-    prevHadRelease_ = hasRelease;
-    prevHadSong_ = hasSong;
     return true;
   }
 
@@ -482,7 +640,7 @@ class Importer {
 
   // The media and type a format text ("2xLP, Album, RE", "7\", Single",
   // "Cass, Album", "CD, EP") stands for.
-  void MapFormat(const std::string& format, ReleaseRec& rel, long line) {
+  void MapFormat(std::string_view format, ReleaseRec& rel, long line) {
     std::vector<std::string> tokens;
     std::string upper;
     for (char c : format) upper.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
@@ -490,7 +648,7 @@ class Importer {
     while (start <= upper.size()) {
       size_t comma = upper.find_first_of(",/", start);
       if (comma == std::string::npos) comma = upper.size();
-      std::string t = Trim(std::string_view(upper).substr(start, comma - start));
+      std::string t(Trim(std::string_view(upper).substr(start, comma - start)));
       // "2xLP" counts as LP.
       size_t x = t.find('X');
       if (x != std::string::npos && x > 0 && t.find_first_not_of("0123456789") == x) t = t.substr(x + 1);
@@ -536,8 +694,8 @@ class Importer {
   }
 
   // "1991", "1991-09-24", "0" or empty: the year, 0 when none is told.
-  bool Released(const std::string& text, int16_t& year, long line) {
-    std::string t = Trim(text);
+  bool Released(std::string_view text, int16_t& year, long line) {
+    std::string_view t = Trim(text);
     size_t digits = 0;
     while (digits < t.size() && t[digits] >= '0' && t[digits] <= '9') ++digits;
     if (t.empty() || (digits == 1 && t == "0")) {
@@ -545,16 +703,16 @@ class Importer {
       return true;
     }
     if (digits == 4 && (digits == t.size() || t[4] == '-' || t[4] == '/' || t[4] == '.')) {
-      year = static_cast<int16_t>(std::atoi(t.substr(0, 4).c_str()));
+      year = static_cast<int16_t>(std::atoi(std::string(t.substr(0, 4)).c_str()));
       return true;
     }
     Note(line, true, "Released " + Quoted(text) + " holds no year");
     return false;
   }
 
-  bool CollectionRow(const RawRow& row, const CollectionColumns& c) {
+  bool CollectionRow(const CsvRow& row, const CollectionColumns& c) {
     const long line = row.line;
-    auto field = [&](int col) -> std::string {
+    auto field = [&](int col) -> std::string_view {
       return col >= 0 && col < static_cast<int>(row.fields.size()) ? row.fields[static_cast<size_t>(col)] : "";
     };
     if (row.fields.size() != header_.size()) {
@@ -562,7 +720,7 @@ class Importer {
            std::to_string(row.fields.size()) + " fields where the header has " + std::to_string(header_.size()));
       return true;
     }
-    std::string artistName = Trim(field(c.artist));
+    std::string_view artistName = Trim(field(c.artist));
     if (artistName.empty()) {
       Note(line, true, "no Artist");
       return true;
@@ -579,26 +737,23 @@ class Importer {
       if (!MemoryLeft(a, line)) return false;
       Text(a->name, artistName, line, "Artist");
       a->styleIndex = 1;
-      AppendArtist(a);
+      (lastHeld_ != nullptr ? lastHeld_->next : firstHeld_) = a;
+      lastHeld_ = a;
+      ++r_.artists;
       artist = a;
     }
     ReleaseRec* rel = NewRelease();
     if (!MemoryLeft(rel, line)) return false;
-    std::string title = Trim(field(c.title));
+    std::string_view title = Trim(field(c.title));
     if (!title.empty()) Text(rel->title, title, line, "Title");
     rel->year = year;
-    std::string label = Trim(field(c.label));
+    std::string_view label = Trim(field(c.label));
     if (!label.empty()) Text(rel->company, label, line, "Label");
-    std::string number = Trim(field(c.catalogNo));
+    std::string_view number = Trim(field(c.catalogNo));
     if (!number.empty() && number != "none") Text(rel->catalogNumber, number, line, "Catalog#");
     MapFormat(field(c.format), *rel, line);
     rel->qualityIndex = kQualityCount;  // "N/A": an export does not tell it
     ReleaseRec*& tail = tails_[artist];
-    if (tail == nullptr) {
-      // The artist may already hold releases (none from this import yet).
-      tail = artist->firstRelease;
-      while (tail != nullptr && tail->next != nullptr) tail = tail->next;
-    }
     if (tail == nullptr)
       artist->firstRelease = rel;
     else
@@ -610,23 +765,28 @@ class Importer {
 
   // --- the whole file
 
-  void Run(std::string_view bytes, CsvProgress& progress) {
-    std::string converted;
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);  // a spreadsheet's byte order mark
-    if (!IsUtf8(bytes)) {
-      converted = Latin1ToUtf8(bytes);
-      bytes = converted;
-      r_.readAsLatin1 = true;
+  void Run(CsvInput& in, CsvProgress& progress) {
+    CsvFacts facts;
+    if (!ScanCsvInput(in, facts)) {
+      r_.end = CsvEnd::kReadFailed;
+      r_.readError = errno != 0 ? errno : EIO;
+      return;
     }
-    RowReader reader(bytes);
-    RawRow row;
+    r_.readAsLatin1 = !facts.utf8;
+    CsvRowReader reader(in, facts);
+    CsvRow row;
     if (!reader.Next(row)) {
+      if (reader.ReadError() != 0) {
+        r_.end = CsvEnd::kReadFailed;
+        r_.readError = reader.ReadError();
+        return;
+      }
       r_.end = CsvEnd::kNoHeader;
       Note(1, true, "the file is empty: no header row");
       return;
     }
     header_.clear();
-    for (const auto& h : row.fields) header_.push_back(Trim(h));
+    for (const auto& h : row.fields) header_.emplace_back(Trim(h));
     r_.shape = ShapeOf();
     if (r_.shape == CsvShape::kUnknown) {
       r_.end = CsvEnd::kNoHeader;
@@ -636,7 +796,10 @@ class Importer {
       return;
     }
     CollectionColumns cols;
-    if (r_.shape == CsvShape::kCollection) {
+    if (r_.shape == CsvShape::kCatalog) {
+      for (std::string& h : header_) DropGuard(h);
+      for (int i = 0; i < 3; ++i) headings_[static_cast<size_t>(i)] = HeadingOf(i);
+    } else {
       for (size_t i = 0; i < header_.size(); ++i) {
         int col = static_cast<int>(i);
         const std::string& h = header_[i];
@@ -651,15 +814,32 @@ class Importer {
     while (reader.Next(row)) {
       ++r_.rows;
       bool go = r_.shape == CsvShape::kCatalog ? CatalogRow(row) : CollectionRow(row, cols);
-      progress.RowDone(reader.Position(), bytes.size());
+      progress.RowDone(reader.Position(), static_cast<size_t>(facts.size));
       if (!go) return;
+    }
+    if (reader.ReadError() != 0) {
+      r_.end = CsvEnd::kReadFailed;
+      r_.readError = reader.ReadError();
+      return;
+    }
+    if (reader.CellTooLong()) {
+      Note(reader.RowLine(), true, "a cell longer than " + std::to_string(kMaxCsvCell) + " bytes: the import stops here");
+      r_.end = CsvEnd::kBadRows;
+      return;
     }
     if (reader.Failed()) {
       r_.end = CsvEnd::kNoMemory;
-      Note(row.line, true, "not enough memory to read the file");
+      Note(reader.RowLine(), true, "not enough memory to read the file");
       return;
     }
     if (r_.errors > 0) r_.end = CsvEnd::kBadRows;
+  }
+
+  // Once the reading is over: what is held goes to the sink, and a sink
+  // that refused an artist has the last word.
+  void Finish() {
+    HandOverAll();
+    if (stopped_ && r_.end == CsvEnd::kRead) r_.end = CsvEnd::kStopped;
   }
 
   CsvShape ShapeOf() const {
@@ -682,102 +862,171 @@ class Importer {
 
  private:
   const CsvNames& names_;
-  ArtistRec*& first_;
+  CsvArtistSink& sink_;
   CsvImportResult& r_;
   std::vector<std::string> header_;
+  std::array<std::string, 3> headings_;  // the user fields' headings, for notes
+  std::string cp437_;  // a cell's text, used again for every cell
+  bool stopped_ = false;
 
-  ArtistRec* lastArtist_ = nullptr;
+  // The program's own shape: the artist being read, not yet handed over.
+  ArtistRec* artist_ = nullptr;
   ReleaseRec* lastRelease_ = nullptr;
   SongRec* lastSong_ = nullptr;
-  // The previous row of the program's own shape, for grouping.
+  // The previous row, for grouping: its first ten cells.
   bool sameRun_ = false, prevHadRelease_ = false, prevHadSong_ = false;
-  std::vector<std::string> prevArtistKey_, prevReleaseKey_;
-  // A collection export's artists by name, and each one's last release.
+  std::array<std::string, 10> prev_;  // as read, the guards taken off
+  std::string prevHead_;              // as they came, back to back
+  std::array<size_t, 20> prevPlaces_{};  // where each cell lies in it, and its size
+  int16_t prevYear_ = 0;
+  long songsInRelease_ = 0;
+  // A collection export's artists, held to the end, by name, and each one's
+  // last release.
+  ArtistRec* firstHeld_ = nullptr;
+  ArtistRec* lastHeld_ = nullptr;
   std::unordered_map<std::string, ArtistRec*> byName_;
   std::unordered_map<ArtistRec*, ReleaseRec*> tails_;
 };
 
+// The artists kept in a list, in the order they come.
+class ListSink : public CsvArtistSink {
+ public:
+  explicit ListSink(ArtistRec*& first) : first_(first) {
+    last_ = first_;
+    while (last_ != nullptr && last_->next != nullptr) last_ = last_->next;
+  }
+  bool TakeArtist(ArtistRec* artist) override {
+    (last_ != nullptr ? last_->next : first_) = artist;
+    last_ = artist;
+    return true;
+  }
+
+ private:
+  ArtistRec*& first_;
+  ArtistRec* last_ = nullptr;
+};
+
 }  // namespace
 
+long CsvBytes::Read(char* buf, size_t size) {
+  size_t n = std::min(size, bytes_.size() - pos_);
+  if (n > 0) std::memcpy(buf, bytes_.data() + pos_, n);
+  pos_ += n;
+  return static_cast<long>(n);
+}
+
 std::string CsvTextFromCp437(std::string_view cp437) {
-  std::string out;
-  out.reserve(cp437.size());
-  for (unsigned char c : cp437) platform::AppendUtf8(out, platform::Cp437ToUnicode(c));
+  const Glyph* glyphs = Glyphs();
+  std::string out(3 * cp437.size() + 1, '\0');
+  char* end = out.data();
+  for (unsigned char c : cp437) {
+    std::memcpy(end, glyphs[c].bytes, 4);
+    end += glyphs[c].size;
+  }
+  out.resize(static_cast<size_t>(end - out.data()));
   return out;
 }
 
 std::string CsvTextToCp437(std::string_view utf8, bool& lost) {
   std::string out;
-  out.reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size();) {
-    long cp = NextCodePoint(utf8, i);
-    int code = cp < 0 ? -1 : (cp < 0x80 && cp != kLineFeed && cp != kEndOfFileMark) ? static_cast<int>(cp)
-                                                                                     : GlyphToCp437(static_cast<char32_t>(cp));
-    if (cp == 0) code = ' ';
-    if (code < 0) {
-      lost = true;
-      code = '?';
-    }
-    out.push_back(static_cast<char>(code));
-  }
+  AppendCp437(out, utf8, lost);
   return out;
 }
 
 std::string CsvHeader(const CsvNames& names) {
-  std::vector<std::string> h;
-  for (int i = 0; i < kCatalogColumns; ++i)
-    h.push_back(kCatalogHeadings[i] ? kCatalogHeadings[i] : names.userFields[static_cast<size_t>(i - 7)]);
   std::string out;
-  AppendRow(out, h);
+  for (int i = 0; i < kCatalogColumns; ++i) {
+    if (i > 0) out += ',';
+    AppendCp437Cell(out, kCatalogHeadings[i] ? std::string_view(kCatalogHeadings[i])
+                                             : std::string_view(names.userFields[static_cast<size_t>(i - 7)]));
+  }
+  out += "\r\n";
   return out;
+}
+
+void AppendCsvArtistRows(std::string& out, const ArtistRec& artist, const CsvNames& names) {
+  // The artist's cells and each release's are written once and put in front
+  // of every row of theirs.
+  thread_local std::string head;
+  head.clear();
+  AppendCp437Cell(head, artist.name.view());
+  head += ',';
+  AppendCp437Cell(head, NameOf(names.styles, artist.styleIndex));
+  if (artist.firstRelease == nullptr) {
+    out += head;
+    out.append(kCatalogColumns - 2, ',');
+    out += "\r\n";
+    return;
+  }
+  const size_t artistCells = head.size();
+  const Glyph* glyphs = Glyphs();
+  for (const ReleaseRec* rel = artist.firstRelease; rel; rel = rel->next) {
+    head.resize(artistCells);
+    head += ',';
+    AppendCp437Cell(head, rel->title.view());
+    head += ',';
+    AppendYearCell(head, rel->year);
+    head += ',';
+    AppendCp437Cell(head, NameOf(names.media, rel->mediaIndex));
+    head += ',';
+    AppendCp437Cell(head, TypeText(rel->typeIndex));
+    head += ',';
+    AppendCp437Cell(head, QualityText(rel->qualityIndex));
+    head += ',';
+    AppendCp437Cell(head, rel->producer.view());
+    head += ',';
+    AppendCp437Cell(head, rel->company.view());
+    head += ',';
+    AppendCp437Cell(head, rel->catalogNumber.view());
+    head += ',';
+    if (rel->firstSong == nullptr) {
+      out += head;
+      out.append(kCatalogColumns - 11, ',');
+      out += "\r\n";
+      continue;
+    }
+    for (const SongRec* s = rel->firstSong; s; s = s->next) {
+      char cells[kSongCellsRoom];
+      char* end = PutCp437Cell(cells, s->track.view(), glyphs);
+      *end++ = ',';
+      end = PutCp437Cell(end, s->title.view(), glyphs);
+      *end++ = ',';
+      end = PutCp437Cell(end, s->writer.view(), glyphs);
+      *end++ = ',';
+      end = PutPlayTimeCell(end, s->minutes, s->seconds);
+      *end++ = '\r';
+      *end++ = '\n';
+      out += head;
+      out.append(cells, static_cast<size_t>(end - cells));
+    }
+  }
 }
 
 std::string CsvArtistRows(const ArtistRec& artist, const CsvNames& names) {
   std::string out;
-  std::vector<std::string> row(kCatalogColumns);
-  row[0] = artist.name.str();
-  row[1] = NameOf(names.styles, artist.styleIndex);
-  if (artist.firstRelease == nullptr) {
-    AppendRow(out, row);
-    return out;
-  }
-  for (const ReleaseRec* rel = artist.firstRelease; rel; rel = rel->next) {
-    row[2] = rel->title.str();
-    row[3] = std::to_string(rel->year);
-    row[4] = NameOf(names.media, rel->mediaIndex);
-    row[5] = TypeText(rel->typeIndex);
-    row[6] = QualityText(rel->qualityIndex);
-    row[7] = rel->producer.str();
-    row[8] = rel->company.str();
-    row[9] = rel->catalogNumber.str();
-    if (rel->firstSong == nullptr) {
-      for (int i = 10; i < kCatalogColumns; ++i) row[static_cast<size_t>(i)].clear();
-      AppendRow(out, row);
-      continue;
-    }
-    for (const SongRec* s = rel->firstSong; s; s = s->next) {
-      row[10] = s->track.str();
-      row[11] = s->title.str();
-      row[12] = s->writer.str();
-      row[13] = PlayTime(s->minutes, s->seconds);
-      AppendRow(out, row);
-    }
-  }
+  AppendCsvArtistRows(out, artist, names);
   return out;
 }
 
 std::string CatalogToCsv(const ArtistRec* firstArtist, const CsvNames& names) {
   std::string out = CsvHeader(names);
-  for (const ArtistRec* a = firstArtist; a; a = a->next) out += CsvArtistRows(*a, names);
+  for (const ArtistRec* a = firstArtist; a; a = a->next) AppendCsvArtistRows(out, *a, names);
   return out;
+}
+
+CsvImportResult ReadCsv(CsvInput& in, const CsvNames& names, CsvArtistSink& sink, CsvProgress& progress) {
+  CsvImportResult result;
+  Importer importer(names, sink, result);
+  importer.Run(in, progress);
+  importer.Finish();
+  return result;
 }
 
 CsvImportResult CsvToCatalog(std::string_view bytes, const CsvNames& names, ArtistRec*& firstArtist,
                              CsvProgress& progress) {
-  CsvImportResult result;
-  Importer importer(names, firstArtist, result);
-  importer.Run(bytes, progress);
-  return result;
+  CsvBytes in(bytes);
+  ListSink list(firstArtist);
+  return ReadCsv(in, names, list, progress);
 }
 
 CsvImportResult CsvToCatalog(std::string_view bytes, const CsvNames& names, ArtistRec*& firstArtist) {

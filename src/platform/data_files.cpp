@@ -15,14 +15,17 @@ std::string ExecutableDir() {
   return exe.parent_path().string();
 }
 
+std::string InstalledDataFile(const std::string& name) {
+  std::string dir = ExecutableDir();
+  if (dir.empty()) return "";
+  std::string installed = dir + "/../share/vinylary/" + name;
+  return dos::Exists(installed) ? installed : "";
+}
+
 std::string FindDataFile(const std::string& name) {
   if (dos::Exists(name)) return name;
-  std::string dir = ExecutableDir();
-  if (!dir.empty()) {
-    std::string installed = dir + "/../share/vinylary/" + name;
-    if (dos::Exists(installed)) return installed;
-  }
-  return name;
+  std::string installed = InstalledDataFile(name);
+  return installed.empty() ? name : installed;
 }
 
 }  // namespace platform

@@ -10,6 +10,10 @@ namespace platform {
 // exists, else the name itself (so opening it reports the file missing).
 std::string FindDataFile(const std::string& name);
 
+// The installed copy in ../share/vinylary beside the executable; empty when
+// there is none.
+std::string InstalledDataFile(const std::string& name);
+
 // The folder of the running executable, empty when it cannot be told.
 std::string ExecutableDir();
 

@@ -10,6 +10,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -291,7 +295,7 @@ int Rename(const std::string& from, const std::string& to) {
   return kOk;
 }
 
-int CopyFile(const std::string& from, const std::string& to) {
+int CopyFile(const std::string& from, const std::string& to, CopyMode mode) {
   // What is copied is read only where it could be written: a link planted in
   // a shared folder would otherwise copy a victim's file where others read it.
   std::string source = HostPath(from);
@@ -327,7 +331,7 @@ int CopyFile(const std::string& from, const std::string& to) {
     out.Abandon();
     return kDiskReadError;
   }
-  return out.Commit();
+  return mode == CopyMode::kNewFileOnly ? out.CommitNew() : out.Commit();
 }
 
 bool FileTime(const std::string& dosPath, DateTime& out) {
@@ -396,6 +400,47 @@ bool MatchPattern(const std::string& pattern, const std::string& name) {
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// A large file is read in blocks of this size: a catalog of a hundred
+// megabytes then costs a hundred reads, and a block still fits the cache.
+constexpr size_t kLargeReadBlock = 1024 * 1024;
+
+// The first line end ('\n') or end-of-file mark in [p, p + n), or none.
+// Lines are short: sixteen bytes at a time usually find the end in one
+// step. Eight bytes are looked at together where that is not at hand: a
+// byte is one of the two when the word XOR its pattern has a zero byte
+// there (the lowest such flag is exact, which is all that is used).
+const char* FindLineEnd(const char* p, size_t n) {
+  const char* end = p + n;
+#ifdef __SSE2__
+  const __m128i newline = _mm_set1_epi8('\n'), mark = _mm_set1_epi8(kEndOfFileChar);
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned found = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, newline), _mm_cmpeq_epi8(v, mark))));
+    if (found) return p + std::countr_zero(found);
+    p += 16;
+  }
+#endif
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    while (end - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      const uint64_t a = w ^ (kOnes * '\n'), b = w ^ (kOnes * kEndOfFileChar);
+      const uint64_t found = (((a - kOnes) & ~a) | ((b - kOnes) & ~b)) & kHighs;
+      if (found) return p + (std::countr_zero(found) >> 3);
+      p += 8;
+    }
+  }
+  for (; p < end; ++p)
+    if (*p == '\n' || *p == kEndOfFileChar) return p;
+  return nullptr;
+}
+
+}  // namespace
+
 TextReader::~TextReader() { Close(); }
 
 int TextReader::Open(const std::string& dosPath) {
@@ -403,7 +448,9 @@ int TextReader::Open(const std::string& dosPath) {
   int fd = -1;
   if (int rc = OpenOrdinaryFile(HostPath(dosPath), fd)) return rc;
   fd_ = fd;
-  buf_.resize(kBlockSize);
+  struct stat st;
+  const bool large = fstat(fd, &st) == 0 && st.st_size >= static_cast<off_t>(kLargeReadBlock);
+  buf_.resize(large ? kLargeReadBlock : kBlockSize);
   return kOk;
 }
 
@@ -455,10 +502,7 @@ bool TextReader::ReadLine(std::string_view& line) {
     if (pos_ == end_ && !Refill()) break;
     const char* p = data_ + pos_;
     size_t n = end_ - pos_;
-    const char* nl = static_cast<const char*>(std::memchr(p, '\n', n));
-    size_t upTo = nl ? static_cast<size_t>(nl - p) : n;
-    const char* mark = static_cast<const char*>(std::memchr(p, kEndOfFileChar, upTo));
-    const char* t = mark ? mark : nl;
+    const char* t = FindLineEnd(p, n);
     size_t len = t ? static_cast<size_t>(t - p) : n;
     if (t && !spilled) {
       start = p;

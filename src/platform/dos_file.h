@@ -42,7 +42,8 @@ int Remove(const std::string& dosPath);            // DOS error code, 0 on succe
 int Rename(const std::string& from, const std::string& to);
 // Through a safe write; the copy takes the original's permission bits and
 // group.
-int CopyFile(const std::string& from, const std::string& to);
+enum class CopyMode { kReplace, kNewFileOnly };
+int CopyFile(const std::string& from, const std::string& to, CopyMode mode = CopyMode::kReplace);
 // Whether a file of that name may be written: kOk, or kAccessDenied when the
 // name is a link or another user's file in a sticky folder others write to
 // and following or replacing it could reach another user's file (the rule

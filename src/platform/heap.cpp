@@ -1,6 +1,38 @@
 #include "platform/heap.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VY_POOL_POISONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VY_POOL_POISONS 1
+#endif
+#endif
+#ifdef VY_POOL_POISONS
+#include <sanitizer/asan_interface.h>
+// A slot is readable only while it is taken, so a record used after it was
+// freed is still caught by the sanitizer builds.
+#define VY_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define VY_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define VY_POISON(p, n) ((void)(p), (void)(n))
+#define VY_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace platform {
+
+namespace {
+
+// Blocks grow from a size a small catalog fills to one that costs a system
+// call per tens of thousands of records.
+constexpr size_t kFirstBlock = 64 * 1024;
+constexpr size_t kLargestBlock = 4 * 1024 * 1024;
+
+}  // namespace
 
 bool Heap::Take(int64_t bytes) {
   if (bytes < 0 || bytes > FreeBytes()) return false;
@@ -11,6 +43,94 @@ bool Heap::Take(int64_t bytes) {
 void Heap::Give(int64_t bytes) {
   used_ -= bytes;
   if (used_ < 0) used_ = 0;
+}
+
+SlotPool::SlotPool(size_t slotBytes, size_t alignment) {
+  if (alignment < alignof(void*)) alignment = alignof(void*);
+  slot_ = (std::max(slotBytes, sizeof(void*)) + alignment - 1) / alignment * alignment;
+}
+
+SlotPool::~SlotPool() { ReleaseBlocks(); }
+
+size_t SlotPool::BlockBytes() const {
+  size_t n = 0;
+  for (const Block& b : blocks_) n += b.bytes;
+  return n;
+}
+
+void* SlotPool::Take() {
+  void* slot;
+  if (free_) {
+    slot = free_;
+    VY_UNPOISON(slot, slot_);
+    free_ = *static_cast<void**>(slot);
+  } else {
+    if (static_cast<size_t>(end_ - next_) < slot_) NewBlock();
+    slot = next_;
+    VY_UNPOISON(slot, slot_);
+    next_ += slot_;
+  }
+  ++live_;
+  return slot;
+}
+
+void SlotPool::Give(void* slot) {
+  if (!slot) return;
+  *static_cast<void**>(slot) = free_;
+  free_ = slot;
+  VY_POISON(slot, slot_);
+  if (--live_ == 0) LetBlocksGo();
+}
+
+void SlotPool::LetBlocksGo() {
+  // The next catalog is often as large as the one just gone (a catalog
+  // opened again): the blocks stay mapped for it, but their pages are the
+  // system's to take back whenever it needs them.
+  for (const Block& b : blocks_) {
+#ifdef MADV_FREE
+    (void)madvise(b.base, b.bytes, MADV_FREE);
+#endif
+    VY_POISON(b.base, b.bytes);
+  }
+  free_ = nullptr;
+  current_ = 0;
+  next_ = blocks_.empty() ? nullptr : static_cast<char*>(blocks_[0].base);
+  end_ = blocks_.empty() ? nullptr : next_ + blocks_[0].bytes;
+}
+
+void SlotPool::NewBlock() {
+  // Blocks kept from a catalog before are taken again in order.
+  if (current_ + 1 < blocks_.size()) {
+    const Block& b = blocks_[++current_];
+    next_ = static_cast<char*>(b.base);
+    end_ = next_ + b.bytes;
+    return;
+  }
+  const size_t bytes = blocks_.empty() ? kFirstBlock : std::min(blocks_.back().bytes * 2, kLargestBlock);
+  // A block is filled from its start as soon as it exists: its pages are
+  // taken from the system all at once rather than one fault at a time.
+  int flags = MAP_PRIVATE | MAP_ANONYMOUS;
+#ifdef MAP_POPULATE
+  flags |= MAP_POPULATE;
+#endif
+  void* map = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, flags, -1, 0);
+  if (map == MAP_FAILED) throw std::bad_alloc();
+  char* base = static_cast<char*>(map);
+  VY_POISON(base, bytes);
+  blocks_.push_back({base, bytes});
+  current_ = blocks_.size() - 1;
+  next_ = base;
+  end_ = base + bytes;
+}
+
+void SlotPool::ReleaseBlocks() {
+  for (const Block& b : blocks_) {
+    VY_UNPOISON(b.base, b.bytes);
+    munmap(b.base, b.bytes);
+  }
+  blocks_.clear();
+  free_ = nullptr;
+  next_ = end_ = nullptr;
 }
 
 }  // namespace platform

@@ -3,7 +3,9 @@
 // Memory!", the free-memory figure and the reason for paging real and
 // repeatable on any machine.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -29,6 +31,47 @@ class Heap {
  private:
   int64_t capacity_;
   int64_t used_ = 0;
+};
+
+// Slots of one size taken from large blocks: the records of a catalog are
+// made by the hundred thousand, and a general allocation each would cost a
+// call, a header and a list scattered over memory. Records come out in the
+// order they are made, so a catalog read from its file lies in memory as it
+// lies in the file. A slot given back is taken again first; once every slot
+// is given back (the catalog is gone) the blocks are used again from the
+// first, and their memory is the system's to reclaim until then.
+// What a record counts against the accounted Heap is the caller's business.
+class SlotPool {
+ public:
+  // Slots of slotBytes, each starting at a multiple of alignment (a power of
+  // two, at least that of a pointer).
+  SlotPool(size_t slotBytes, size_t alignment);
+  ~SlotPool();
+  SlotPool(const SlotPool&) = delete;
+  SlotPool& operator=(const SlotPool&) = delete;
+
+  // Room for one slot; std::bad_alloc, as from new, when the system has none.
+  void* Take();
+  void Give(void* slot);
+  size_t Live() const { return live_; }
+  // Bytes taken from the system.
+  size_t BlockBytes() const;
+
+ private:
+  void NewBlock();
+  void LetBlocksGo();
+  void ReleaseBlocks();
+  struct Block {
+    void* base;
+    size_t bytes;
+  };
+  size_t slot_;
+  void* free_ = nullptr;  // slots given back, each holding the next
+  char* next_ = nullptr;  // the unused rest of the newest block
+  char* end_ = nullptr;
+  std::vector<Block> blocks_;
+  size_t current_ = 0;  // the block next_ is in
+  size_t live_ = 0;
 };
 
 // Sizes of a DOS layout: a string of N takes N + 1 bytes, an integer 2, a link 4.

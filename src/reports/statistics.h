@@ -37,6 +37,21 @@ int StyleRows();
 // The pass itself, headless: every artist visited in list order.
 CatalogStatistics ComputeStatistics(catalog::ArtistRec* firstArtist,
                                     const PassProgress& progress = {});
+// One step of it: an artist with its releases in memory added to the figures,
+// for a pass of its own (an export that reads the catalog as a stream).
+void CountArtist(CatalogStatistics& stats, const catalog::ArtistRec& artist);
+
+// The window's figures as texts, before they are placed: what the window
+// shows and what a page of the catalog shows are the same numbers.
+struct StatisticsTexts {
+  std::string artists, releases, songs;  // right-aligned in 5
+  std::string hours, minutes, seconds;   // the total playing time
+  std::string songsPerRelease, releasesPerArtist, timePerRelease, timePerSong, yearPerRelease;
+  std::vector<std::string> media;                   // per configured media
+  std::array<std::string, catalog::kTypeCount> types;  // LP, EP, SP
+  std::vector<std::string> styleShares;             // per configured style, with "%"
+};
+StatisticsTexts StatisticsFigureTexts(const CatalogStatistics& stats);
 
 // One figure of the window: where it goes and its text.
 struct PlacedText {

@@ -1,6 +1,7 @@
 #include "search/search_match.h"
 
 #include <array>
+#include <charconv>
 #include <cstring>
 
 #include "catalog/records.h"
@@ -21,20 +22,22 @@ constexpr std::array<unsigned char, 256> MakeFoldTable() {
 }
 constexpr std::array<unsigned char, 256> kFold = MakeFoldTable();
 
-// The key is already folded.
+// The key is already folded. The text is compared where it is stored, each
+// byte folded through the table; a place is looked at further only when its
+// first and last characters agree with the key's.
 bool ContainsFolded(std::string_view text, std::string_view key) {
   const size_t m = key.size();
   if (m == 0) return true;
   if (m > text.size()) return false;
   const auto* t = reinterpret_cast<const unsigned char*>(text.data());
   const auto* k = reinterpret_cast<const unsigned char*>(key.data());
-  const unsigned char first = k[0];
+  const unsigned char first = k[0], final = k[m - 1];
   const size_t last = text.size() - m;
   for (size_t i = 0; i <= last; ++i) {
-    if (kFold[t[i]] != first) continue;
+    if (kFold[t[i]] != first || kFold[t[i + m - 1]] != final) continue;
     size_t j = 1;
-    while (j < m && kFold[t[i + j]] == k[j]) ++j;
-    if (j == m) return true;
+    while (j < m - 1 && kFold[t[i + j]] == k[j]) ++j;
+    if (j >= m - 1) return true;
   }
   return false;
 }
@@ -61,21 +64,25 @@ class Matcher {
     return ContainsFolded(text, key_);
   }
 
-  bool Artist(const catalog::ArtistRec& a) const { return Text(a.name.str()); }
+  bool Artist(const catalog::ArtistRec& a) const { return Text(a.name.view()); }
 
   bool Release(const catalog::ReleaseRec& r) const {
     switch (field_) {
-      case kReleaseName: return Text(r.title.str());
-      case kReleaseYear: return Text(std::to_string(r.year));
-      case kProducer: return Text(r.producer.str());
+      case kReleaseName: return Text(r.title.view());
+      case kReleaseYear: {
+        char year[8];
+        const char* end = std::to_chars(year, year + sizeof year, r.year).ptr;
+        return Text(std::string_view(year, static_cast<size_t>(end - year)));
+      }
+      case kProducer: return Text(r.producer.view());
       default: return false;
     }
   }
 
   bool Song(const catalog::SongRec& s) const {
     switch (field_) {
-      case kSongName: return Text(s.title.str());
-      case kSongWriter: return Text(s.writer.str());
+      case kSongName: return Text(s.title.view());
+      case kSongWriter: return Text(s.writer.view());
       case kSongShorter: return s.minutes < minutes_ || (s.minutes == minutes_ && s.seconds == 0);
       case kSongLonger: return s.minutes >= minutes_;
       default: return false;
@@ -111,7 +118,7 @@ class HitList {
     if (heap.LargestFreeBlock() < catalog::kRecordReserve || !heap.Take(bytes))
       return false;
 
-    auto* hit = new SearchResult;
+    SearchResult* hit = NewSearchResult();
     hit->artist = artist;
     hit->field = static_cast<int16_t>(field);
     hit->releasePosition = static_cast<int16_t>(releasePosition);

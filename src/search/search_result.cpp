@@ -1,9 +1,27 @@
 #include "search/search_result.h"
 
+#include <new>
+
 #include "catalog/records.h"
 #include "platform/machine.h"
 
 namespace search {
+
+namespace {
+
+// Never destroyed: the hits may still be freed while the program ends.
+platform::SlotPool& HitPool() {
+  static platform::SlotPool* pool = new platform::SlotPool(sizeof(SearchResult), alignof(SearchResult));
+  return *pool;
+}
+
+}  // namespace
+
+SearchResult* NewSearchResult() {
+  auto* hit = new (HitPool().Take()) SearchResult;
+  hit->pooled = true;
+  return hit;
+}
 
 int CountResults(const SearchResult* first) {
   int n = 0;
@@ -42,7 +60,12 @@ void FreeSearchResults(SearchResult*& first) {
         bytes += catalog::kSongRecSize;
       }
     }
-    delete first;
+    if (first->pooled) {
+      first->~SearchResult();
+      HitPool().Give(first);
+    } else {
+      delete first;
+    }
     if (account) platform::heap().Give(bytes);
     first = next;
   }

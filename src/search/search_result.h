@@ -29,10 +29,16 @@ struct SearchResult {
   // True when release and song are the hit's own copies (paging on), which
   // go with the hit.
   bool ownsCopies = false;
+  // Taken from the pool of hits (NewSearchResult), not made with new.
+  bool pooled = false;
 };
 
 // Size of a hit in its DOS layout (four links), plus the three places kept.
 constexpr int64_t kSearchResultSize = 4 * platform::kLinkSize + 3 * platform::kIntSize;
+
+// A hit with its starting values, from a pool: a search may find hundreds of
+// thousands. What it counts against the heap is the caller's to take.
+SearchResult* NewSearchResult();
 
 int CountResults(const SearchResult* first);
 // The n-th hit (1-based), or none.

@@ -1,7 +1,9 @@
 #include "ui/status_line.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/machine.h"
 #include "ui/window_kit.h"
@@ -92,14 +94,39 @@ std::string ProgressText(long done, long total) {
   else
     percent = static_cast<double>(done) / static_cast<double>(total) * 100.0;
   // Halves round away from zero, not to even as printf alone would.
+  const double rounded = std::round(percent);
   char buf[48];
-  std::snprintf(buf, sizeof buf, "%3.0f", std::round(percent));
+  if (rounded >= 0 && rounded < 1000 && !std::signbit(rounded)) {
+    // What "%3.0f" prints for a whole number of up to three digits; a pass
+    // shows this for every artist, so no printf.
+    int n = static_cast<int>(rounded);
+    char* p = buf + 3;
+    *--p = static_cast<char>('0' + n % 10);
+    while ((n /= 10) > 0) *--p = static_cast<char>('0' + n % 10);
+    while (p > buf) *--p = ' ';
+    std::memcpy(buf + 3, "% Done", 6);
+    return std::string(buf, 9);
+  }
+  std::snprintf(buf, sizeof buf, "%3.0f", rounded);
   return std::string(buf) + "% Done";
 }
 
 void ShowProgress(long done, long total) {
   WriteAt(2, 1, ProgressText(done, total), DarkGrey());
   platform::LiveUpdate();
+}
+
+bool StatusPacer::Due() {
+  if (!platform::HasMachine() || platform::machine().Headless()) return true;
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return Due(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+bool StatusPacer::Due(int64_t nowMs) {
+  if (shown_ && nowMs - last_ < kIntervalMs) return false;
+  shown_ = true;
+  last_ = nowMs;
+  return true;
 }
 
 void DrawWindowDivider(int left, int top, int width, int foreground, int background) {

@@ -20,6 +20,25 @@ const ModifiedState& MixModifiedState();
 // (platform::LiveUpdate), so a pass only has to call them.
 void ShowFreeMemory();                    // row 2 from column 69, always 12 cells
 void ShowProgress(long done, long total);  // row 2 from column 1
+// Paces the status texts of a pass that would give them thousands of times
+// a second. On a terminal a text is due only when a few milliseconds have
+// gone by since the last one shown: ten times as often as the terminal is
+// updated during a pass (platform::LivePacer, every 50 ms), so what reaches
+// the person is what it was, at a small part of the cost. The pass keeps
+// the latest text and shows it when it ends. On a headless machine every
+// text is due, and the screen goes through exactly the same states.
+class StatusPacer {
+ public:
+  static constexpr int64_t kIntervalMs = 5;
+  bool Due();
+  // The same at a given moment on a terminal (milliseconds of a steady clock).
+  bool Due(int64_t nowMs);
+
+ private:
+  int64_t last_ = 0;
+  bool shown_ = false;
+};
+
 void DrawWindowDivider(int left, int top, int width, int foreground, int background);
 void GotoInWindow(int originColumn, int originRow, int columnOffset, int rowOffset);
 

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "commands/print_commands.h"
 #include "config/program_config.h"
 #include "mixtape/mix_tape.h"
+#include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/number_text.h"
@@ -254,6 +256,9 @@ class MixWindow {
         break;
       case key::kAltM:
         if (selection_ == kList) MoveCurrent();
+        break;
+      case key::kAltJ:
+        print::WriteJCard(tape(), s_.mixFileName.str(), platform::FormatDate(platform::Today()));
         break;
       case key::kF1: ui::ShowHelp(5); break;
       case key::kF10: return AfterMenu();

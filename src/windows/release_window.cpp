@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/mix_tape_commands.h"
+#include "commands/print_commands.h"
 #include "commands/report_commands.h"
 #include "config/program_config.h"
 #include "mixtape/mix_tape.h"
@@ -349,6 +350,7 @@ void ReleaseWindow::HandleExtended(int scan) {
       reports::WriteCdLabel(s_.currentArtist, s_.currentRelease,
                             platform::FormatDate(s_.lastUpdate));
       break;
+    case key::kAltI: print::WriteCdInsert(s_.currentArtist, s_.currentRelease); break;
     case key::kF1: ui::ShowHelp(s_.releaseField <= kQualityField ? 2 : 3); break;
     case key::kF10:
       // Open and New close the window themselves (a catalog replaced from

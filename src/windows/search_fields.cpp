@@ -94,23 +94,41 @@ std::string RunSearch(AppState& s) {
                  "upon which to base the search.");
 
   // The spinner steps once per status text and starts afresh every search.
+  // The texts come once per release: the latest is kept, and shown as the
+  // pacer lets it and when the pass ends.
   int spinner = 1;
-  auto status = [&spinner](const char* text) {
-    ui::ShowStatus(std::string(text) + ui::SpinnerChar(spinner));
+  const char* statusText = nullptr;
+  char statusSpinner = ' ';
+  bool statusNew = false, progressNew = false;
+  long done = 0, total = 0;
+  ui::StatusPacer pacer;
+  auto show = [&] {
+    if (statusNew) ui::ShowStatus(std::string(statusText) + statusSpinner);
+    if (progressNew) ui::ShowProgress(done, total);
+    statusNew = progressNew = false;
+  };
+  auto status = [&](const char* text) {
+    statusText = text;
+    statusSpinner = ui::SpinnerChar(spinner);
+    statusNew = true;
     spinner = ui::NextSpinner(spinner);
   };
   const int field = criteria.field;
   PassProgress progress = [&](const PassStep& step) {
     if (step.kind == PassStep::kRelease) {
       status(IsReleaseField(field) ? "Searching Releases... " : "Searching Songs... ");
-      return;
+    } else {
+      if (field == kArtistName) status("Searching Artists... ");
+      done = step.artistNumber;
+      total = step.artistTotal;
+      progressNew = true;
     }
-    if (field == kArtistName) status("Searching Artists... ");
-    ui::ShowProgress(step.artistNumber, step.artistTotal);
+    if (pacer.Due()) show();
   };
 
   PassOutcome outcome =
       SearchCatalog(s.firstArtist, criteria, config::Config().useSwapFile, s.searchResults, progress);
+  show();
   if (outcome.result == PassResult::kOutOfMemory) ui::ShowError("Not Enough Memory!", "");
   return criteria.caseSensitive ? key : ui::UpperCase(key);
 }

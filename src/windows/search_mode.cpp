@@ -7,6 +7,7 @@
 #include "catalog/records.h"
 #include "catalog/swap_file.h"
 #include "commands/mix_tape_commands.h"
+#include "commands/print_commands.h"
 #include "commands/report_commands.h"
 #include "config/program_config.h"
 #include "mixtape/mix_tape.h"
@@ -532,14 +533,24 @@ class SearchWindow : public CatalogView {
     }
   }
 
-  void PrintCdLabel() {
+  // Alt-P and Alt-I: the CD label or the CD insert of a release or year hit.
+  template <typename Print>
+  void PrintForHit(Print printLabel) {
     SearchResult* hit = ResultAt(s_.searchResults, v_.current);
     if (!hit || (hit->field != kReleaseName && hit->field != kReleaseYear) || !hit->artist ||
         !hit->release)
       return;
     bool pagedIn = catalog::BeginVisit(hit->artist);
-    reports::WriteCdLabel(hit->artist, RealRelease(*hit), platform::FormatDate(s_.lastUpdate));
+    printLabel(hit->artist, RealRelease(*hit));
     catalog::EndVisit(hit->artist, pagedIn);
+  }
+  void PrintCdLabel() {
+    PrintForHit([this](const catalog::ArtistRec* a, const ReleaseRec* r) {
+      reports::WriteCdLabel(a, r, platform::FormatDate(s_.lastUpdate));
+    });
+  }
+  void PrintCdInsert() {
+    PrintForHit([](const catalog::ArtistRec* a, const ReleaseRec* r) { print::WriteCdInsert(a, r); });
   }
 
   void HandleCharacter(int code) {
@@ -575,6 +586,7 @@ class SearchWindow : public CatalogView {
       case key::kAlt1: AddToMix(1); break;
       case key::kAlt2: AddToMix(2); break;
       case key::kAltP: PrintCdLabel(); break;
+      case key::kAltI: PrintCdInsert(); break;
       case key::kF1: ui::ShowHelp(kHelpTopic); break;
       case key::kF10:
         Note(windows::RunWindowMenu(s_, true));

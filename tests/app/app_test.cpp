@@ -249,8 +249,9 @@ TEST_F(AppTest, EscapeInTheMenuChangesNothing) {
 
 TEST_F(AppTest, QuitFromTheMenu) {
   Start();
-  // File menu, last command, then Yes.
-  keys().Ext(platform::key::kUp).Enter().Ext(kLeft).Enter();
+  // File menu, Quit (Up wraps round past the three commands after it), then Yes.
+  keys().Ext(platform::key::kUp).Ext(platform::key::kUp).Ext(platform::key::kUp).Ext(platform::key::kUp).Enter()
+      .Ext(kLeft).Enter();
   app::DispatchMenuCommand(s, false);
   EXPECT_TRUE(s.quitRequested);
 }
@@ -354,11 +355,14 @@ TEST(MenuCommandTest, AChoiceNamesItsCommandByItsPlace) {
   } cases[] = {
       {{1, 0}, M::kNone},           {{1, 1}, M::kNone},
       {{1, 2}, M::kOpen},           {{1, 4}, M::kNew},
-      {{1, 10}, M::kQuit},          {{1, 11}, M::kNone},
+      {{1, 10}, M::kQuit},          {{1, 11}, M::kCdInsert},
+      {{1, 12}, M::kWebPage},       {{1, 13}, M::kImportFolder},
+      {{1, 14}, M::kNone},
       {{2, 0}, M::kNone},           {{2, 3}, M::kSearch},
       {{3, 1}, M::kSortArtistsByName}, {{3, 8}, M::kSortReleasesByCatalogNumber},
       {{3, 9}, M::kNone},           {{4, 1}, M::kEditMix},
-      {{4, 11}, M::kAddReleaseSide2}, {{4, 12}, M::kNone},
+      {{4, 11}, M::kAddReleaseSide2}, {{4, 12}, M::kPrintJCard},
+      {{4, 13}, M::kNone},
       {{5, 1}, M::kNone},           {{0, 1}, M::kNone},
   };
   for (const auto& c : cases)

@@ -34,6 +34,7 @@ TEST(CommandLineOptionsTest, ActionsAndTheirOperands) {
       {{"--", "-odd"}, CommandAction::kRun, "-odd", "", ""},
       // A lone dash is a name, as it always was.
       {{"-"}, CommandAction::kRun, "-", "", ""},
+      {{"--demo", "MINE"}, CommandAction::kRun, "MINE", "", ""},
   };
   for (const auto& c : cases) {
     app::CommandLine cl = Parse(c.args);
@@ -43,6 +44,7 @@ TEST(CommandLineOptionsTest, ActionsAndTheirOperands) {
     EXPECT_EQ(cl.configName, c.config);
     EXPECT_EQ(cl.csvFrom, c.from);
     EXPECT_EQ(cl.csvTo, c.to);
+    EXPECT_EQ(cl.demo, std::string(c.args.front()) == "--demo");
   }
 }
 
@@ -65,6 +67,7 @@ TEST(CommandLineOptionsTest, WhatIsRefused) {
       {{"--export-csv", "A", "--import-csv", "b.csv", "C"}, "--export-csv and --import-csv exclude each other"},
       // A bad option is reported even next to --help.
       {{"--help", "--bogus"}, "unknown option --bogus"},
+      {{"--demo", "--export-csv", "A"}, "--demo starts the program and goes with no other command"},
   };
   for (const auto& c : cases) {
     app::CommandLine cl = Parse(c.args);
@@ -75,7 +78,7 @@ TEST(CommandLineOptionsTest, WhatIsRefused) {
 
 TEST(CommandLineOptionsTest, UsageNamesEveryOptionAndTheDataFolders) {
   std::string usage = app::UsageText();
-  for (const char* part : {"Usage: vinylary", "--heap=N", "--export-csv", "--import-csv", "--help", "--version",
+  for (const char* part : {"Usage: vinylary", "--heap=N", "--export-csv", "--import-csv", "--demo", "--help", "--version",
                            ".VYD", ".VYC", ".VYT", ".VYR", "MENU.DAT", "VINYLARY.HLP", "share/vinylary"})
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   // It fits the terminal it is read on.
@@ -86,6 +89,41 @@ TEST(CommandLineOptionsTest, UsageNamesEveryOptionAndTheDataFolders) {
     start = end + 1;
   }
   EXPECT_EQ(app::VersionText(), "Vinylary!  Music Database System v1.00b\n");
+}
+
+// A bad option gets the reason, one usage line and where to read on, as GNU
+// programs do, never the whole help.
+TEST(CommandLineOptionsTest, BadOptionTextIsShort) {
+  EXPECT_EQ(app::BadOptionText("unknown option --bogus"),
+            "vinylary: unknown option --bogus\n"
+            "Usage: vinylary [OPTION]... [CONFIG]\n"
+            "Try 'vinylary --help' for more information.\n");
+}
+
+// -o FILE of --export-csv, on either side of it; "-" is standard output.
+TEST(CommandLineOptionsTest, TheCsvExportsOutputFile) {
+  struct {
+    std::vector<const char*> args;
+    std::string to, error;
+  } cases[] = {
+      {{"-o", "out.csv", "--export-csv", "DEMO"}, "out.csv", ""},
+      {{"--export-csv", "DEMO", "-o", "-"}, "-", ""},
+      {{"--export-csv", "DEMO", "-o"}, "", "-o needs the file to write the CSV to"},
+      {{"--export-csv", "DEMO", "-o", "--help"}, "", "-o needs the file to write the CSV to"},
+      {{"-o", "x.csv"}, "x.csv", "-o FILE goes with --export-csv"},
+      {{"--import-csv", "in.csv", "NEW", "-o", "x.csv"}, "x.csv", "-o FILE goes with --export-csv"},
+  };
+  for (const auto& c : cases) {
+    app::CommandLine cl = Parse(c.args);
+    SCOPED_TRACE(c.args.back());
+    EXPECT_EQ(cl.error, c.error);
+    if (c.error.empty()) {
+      EXPECT_EQ(cl.action, CommandAction::kExportCsv);
+      EXPECT_EQ(cl.csvFrom, "DEMO");
+      EXPECT_EQ(cl.csvTo, c.to);
+    }
+  }
+  EXPECT_NE(app::UsageText().find("--export-csv CATALOG[.VYD] [-o FILE]"), std::string::npos);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "catalog/records.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
+#include "platform/number_text.h"
 #include "support/catalog_text.h"
 #include "support/screen_test.h"
 
@@ -201,6 +202,74 @@ TEST_F(CatalogCoreTest, FormatErrorTellsTheLineAndKeepsWhatWasRead) {
   }
 }
 
+// A number line reads as the files' one number rule says (the general
+// reader, platform::ReadNumber with kLineField, is the judge here), whether it
+// holds the short form nearly every file has or any other: the year, the
+// three codes and a song's minutes and seconds, each form in each place.
+TEST_F(CatalogCoreTest, NumberLinesReadByTheFilesRuleInEveryForm) {
+  const std::string forms[] = {"7",     "0",      "0012",   "9999",  "10000", "12345",  "32767",
+                               "32768", "99999",  "123456", "-1",    "+5",    " 3",     "\t4",
+                               " \t 8", "-32768", "-32769", "7x",    "7-",    "x",      "",
+                               "1 2",   "5\t",    "5 ",     "-",     "+",     "--1",    "0000000000000000000001"};
+  // What the rule makes of a line holding `count` numbers, one after another.
+  struct Oracle {
+    bool ok = true;
+    std::vector<int16_t> values;
+    size_t pos = 0;
+  };
+  auto oracle = [](const std::string& line, int count) {
+    Oracle o;
+    for (int i = 0; i < count && o.ok; ++i) {
+      int16_t v = 0;
+      o.ok = platform::ReadNumber(line, o.pos, platform::kLineField, v);
+      o.values.push_back(v);
+    }
+    return o;
+  };
+  auto file = [](const std::string& year, const std::string& codes, const std::string& time) {
+    return "A\r\n1\r\nR\r\n" + year + "\r\n" + codes + "\r\nC\r\nK\r\nP\r\n1\r\n01\r\nS\r\n" + time + "\r\n";
+  };
+  for (const std::string& form : forms) {
+    SCOPED_TRACE("[" + form + "]");
+    {
+      const Oracle o = oracle(form, 1);
+      catalog::ReadResult r = Read(file(form, "1 1 1", "1 2 W"));
+      EXPECT_EQ(r.end, o.ok ? ReadEnd::kComplete : ReadEnd::kFormatError);
+      if (o.ok)
+        EXPECT_EQ(first_->firstRelease->year, o.values[0]);
+      else
+        EXPECT_EQ(r.line, 4);
+    }
+    {
+      const std::string codes = form + " " + form + " " + form;
+      const Oracle o = oracle(codes, 3);
+      catalog::ReadResult r = Read(file("1990", codes, "1 2 W"));
+      EXPECT_EQ(r.end, o.ok ? ReadEnd::kComplete : ReadEnd::kFormatError);
+      if (o.ok) {
+        const ReleaseRec& rel = *first_->firstRelease;
+        EXPECT_EQ((std::vector<int16_t>{rel.typeIndex, rel.mediaIndex, rel.qualityIndex}), o.values);
+      } else {
+        EXPECT_EQ(r.line, 5);
+      }
+    }
+    {
+      const std::string time = form + " " + form + " W";
+      const Oracle o = oracle(time, 2);
+      catalog::ReadResult r = Read(file("1990", "1 1 1", time));
+      EXPECT_EQ(r.end, o.ok ? ReadEnd::kComplete : ReadEnd::kFormatError);
+      if (o.ok) {
+        const SongRec& song = *first_->firstRelease->firstSong;
+        EXPECT_EQ((std::vector<int16_t>{song.minutes, song.seconds}), o.values);
+        // One separator after the seconds, the writer after it.
+        const size_t writerAt = std::min(o.pos + 1, time.size());
+        EXPECT_EQ(song.writer.str(), time.substr(writerAt));
+      } else {
+        EXPECT_EQ(r.line, 12);
+      }
+    }
+  }
+}
+
 TEST_F(CatalogCoreTest, RunningOutOfMemoryKeepsTheRecordsReadBefore) {
   using catalog::kArtistRecSize;
   using catalog::kRecordReserve;
@@ -331,6 +400,42 @@ TEST_F(CatalogWriteTest, ReadThenWriteGivesTheSameBytes) {
     EXPECT_EQ(progress.started.front(), 0);
     EXPECT_EQ(progress.written.back(), (std::pair<long, long>{r.artists, r.artists}));
   }
+}
+
+// Every field at its fullest and every number at its widest is written
+// whole, the song count however many songs there are.
+TEST_F(CatalogWriteTest, FullFieldsAndWideNumbersAreWrittenWhole) {
+  const std::string n35(35, 'N'), t50(50, 'T'), c15(15, 'C'), k10(10, 'K'), p50(50, 'P');
+  const std::string s60(60, 'S'), w35(35, 'W');
+  ArtistRec* a = AddArtist(first_, n35, -32768);
+  ReleaseRec* full = AddRelease(a, t50, -32768);
+  full->typeIndex = 32767;
+  full->mediaIndex = -1;
+  full->qualityIndex = 0;
+  full->company = c15;
+  full->catalogNumber = k10;
+  full->producer = p50;
+  SongRec** link = &full->firstSong;
+  for (int i = 0; i < 120; ++i) {
+    *link = catalog::NewSong();
+    (*link)->track = "99";
+    (*link)->title = s60;
+    (*link)->minutes = -32768;
+    (*link)->seconds = 32767;
+    (*link)->writer = i % 2 ? w35 : std::string();
+    link = &(*link)->next;
+  }
+  AddRelease(a, "No songs", 1);
+  AddArtist(first_, "B", 1);
+
+  std::string expected = n35 + "\r\n-32768\r\n" + t50 + "\r\n-32768\r\n32767 -1 0\r\n" + c15 + "\r\n" +
+                         k10 + "\r\n" + p50 + "\r\n120\r\n";
+  for (int i = 0; i < 120; ++i) expected += "99\r\n" + s60 + "\r\n-32768 32767 " + (i % 2 ? w35 : "") + "\r\n";
+  expected += "No songs\r\n1\r\n1 1 1\r\n \r\n \r\n \r\n0\r\n\r\nB\r\n1\r\n";
+  EXPECT_EQ(catalog::CatalogBytes(first_), expected);
+  CountingWrite progress;
+  ASSERT_EQ(catalog::WriteCatalogFile("FULL.VYD", first_, progress).end, catalog::WriteEnd::kWritten);
+  EXPECT_EQ(Slurp("FULL.VYD"), expected);
 }
 
 TEST_F(CatalogWriteTest, EmptyTitlesBecomeABlankAndEmptyCatalogsAnEmptyFile) {

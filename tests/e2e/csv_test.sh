@@ -10,6 +10,12 @@ cp "$SRC/data/DEMO.VYD" "$WORK/"
   fail "header row: $(head -n 1 demo.csv)"
 "$BIN" --import-csv demo.csv AGAIN 2>err.txt </dev/null || fail "import exited $?: $(cat err.txt)"
 cmp -s DEMO.VYD AGAIN.VYD || fail "the round trip changed the catalog"
+# -o FILE writes the same bytes (under a name in capitals); a pipe on standard input imports the same.
+"$BIN" --export-csv DEMO -o out.csv 2>err.txt </dev/null || fail "export -o exited $?: $(cat err.txt)"
+grep -qF "OUT.CSV written: 34 artists" err.txt || fail "export -o said: $(cat err.txt)"
+cmp -s demo.csv OUT.CSV || fail "-o wrote other bytes than standard output"
+cat demo.csv | "$BIN" --import-csv - PIPED 2>err.txt || fail "import from a pipe exited $?: $(cat err.txt)"
+cmp -s DEMO.VYD PIPED.VYD || fail "the round trip through a pipe changed the catalog"
 # Again: the catalog is there now and is not overwritten.
 "$BIN" --import-csv demo.csv AGAIN 2>err.txt </dev/null && fail "an existing catalog was overwritten"
 grep -qF "AGAIN.VYD exists" err.txt || fail "no word of the existing catalog: $(cat err.txt)"

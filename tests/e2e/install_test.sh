@@ -1,6 +1,7 @@
-# make install into a temporary prefix: the program, its data files and its man page land in
-# bin/, share/vinylary/ and share/man/man1/, and the installed program started from a folder
-# without data files finds MENU.DAT (and the help file) beside itself.
+# make install into a temporary prefix: the program, its data files, its man page, its
+# documents and its bash completion land in bin/, share/vinylary/, share/man/man1/,
+# share/doc/vinylary/ and share/bash-completion/completions/, and the installed program
+# started from a folder without data files finds MENU.DAT (and the help file) beside itself.
 . "$(dirname "$0")/lib.sh"
 
 BUILD_DIR=$(cd "$(dirname "$BIN")/.." && pwd)
@@ -8,7 +9,8 @@ PREFIX="$WORK/prefix with space"
 cmake --install "$BUILD_DIR" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 ||
   { cat "$WORK/install.log"; fail "cmake --install failed"; }
 
-for f in bin/vinylary share/vinylary/MENU.DAT share/vinylary/DEMO.VYD share/man/man1/vinylary.1; do
+for f in bin/vinylary share/vinylary/MENU.DAT share/vinylary/DEMO.VYD share/man/man1/vinylary.1.gz \
+         share/doc/vinylary/README.md share/doc/vinylary/copyright share/bash-completion/completions/vinylary; do
   [ -f "$PREFIX/$f" ] || fail "not installed: $f"
 done
 [ -x "$PREFIX/bin/vinylary" ] || fail "the installed program is not executable"
@@ -21,7 +23,7 @@ fi
 
 # The man page renders without a warning and names every window's keys.
 if command -v man >/dev/null; then
-  page=$(MANWIDTH=80 man --warnings -l "$PREFIX/share/man/man1/vinylary.1" 2>"$WORK/man.err")
+  page=$(MANWIDTH=80 man --warnings -l "$PREFIX/share/man/man1/vinylary.1.gz" 2>"$WORK/man.err")
   [ -s "$WORK/man.err" ] && { cat "$WORK/man.err"; fail "man page warnings"; }
   for s in "Artist window" "Release window" "Mix tape window" "Search mode" "Menu" "Line editor" \
            "Help" "--export-csv" "--import-csv" "--heap=N" "MENU.DAT" "share/vinylary"; do

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +15,8 @@
 #include "catalog/catalog_file.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
+#include "platform/terminal.h"
+#include "platform/utf8.h"
 #include "support/screen_test.h"
 
 using catalog::ArtistRec;
@@ -353,6 +358,272 @@ TEST_F(CatalogCsvTest, TypedTextAndTheGlyphsThatCannotComeBack) {
   EXPECT_EQ(catalog::CsvTextToCp437("\xff\xc3", lost), "??");
   EXPECT_TRUE(lost);
   EXPECT_EQ(catalog::CsvTextFromCp437(std::string_view("\x94\x01\x00", 3)), "\xc3\xb6\xe2\x98\xba ");
+}
+
+// A catalog whose texts a spreadsheet would run as formulas.
+TEST_F(CatalogCsvTest, FormulaCellsGoOutBehindAQuoteMarkAndComeBackAsTheyWere) {
+  ArtistRec* tt = Artist("'Til Tuesday", 7);
+  ReleaseRec* eq = Release(tt, "=");
+  eq->year = 1985;
+  eq->producer = "=cmd|' /C calc'!A0";
+  eq->company = "@SUM(1+1)";
+  eq->catalogNumber = "-1";
+  Song(eq, " 1", "+", "=HYPERLINK(\"http://x.y\",\"z\")", 3, 5);
+  Song(eq, "-2", "Voices Carry", "'", 4, 20);
+  Song(eq, " 3", "Looking Over My Shoulder", " ", -3, 7);
+  ReleaseRec* plus = Release(tt, "+");
+  plus->year = -5;
+  plus->mediaIndex = 2;
+  plus->typeIndex = 2;
+  plus->qualityIndex = 4;
+  Artist("@home", 1);
+  const std::string csv = catalog::CatalogToCsv(made_, DefaultNames());
+  EXPECT_EQ(csv, ReadFileBytes("csv/formula.csv"));
+
+  catalog::CsvImportResult result = Import(csv);
+  EXPECT_EQ(result.end, CsvEnd::kRead);
+  EXPECT_EQ(Notes(result), std::vector<std::string>{});
+  EXPECT_EQ(Describe(built_), Describe(made_));
+  EXPECT_EQ(catalog::CatalogBytes(built_), catalog::CatalogBytes(made_));
+
+  // A collection export is another program's: its cells are taken as they are.
+  result = Import(ReadFileBytes("csv/collection-quotes.csv"));
+  EXPECT_EQ(result.end, CsvEnd::kRead);
+  EXPECT_EQ(Describe(built_),
+            "A['Til Tuesday] 1\n R[=Voices Carry] 1985 m1 t1 q5 [ ][@Epic]['001]\n"
+            "A[+Plus] 1\n R[-Minus] 0 m3 t1 q5 [ ][ ][-]\n");
+}
+
+// A cell as the rules say, built the plain way: each code's glyph in UTF-8;
+// one ' in front of a cell that begins with =, +, -, @, a TAB, a CR or ';
+// quoted, its quotes doubled, when it holds a comma, a quote or a line
+// break or begins or ends with a blank or a TAB.
+std::string ExpectedCell(std::string_view cp437) {
+  std::string u;
+  for (unsigned char c : cp437) platform::AppendUtf8(u, platform::Cp437ToUnicode(c));
+  if (u.empty()) return u;
+  if (std::string_view("=+-@\t\r'").find(u.front()) != std::string_view::npos) u = "'" + u;
+  const bool quote = u.find_first_of(",\"\r\n") != std::string::npos || u.front() == ' ' || u.front() == '\t' ||
+                     u.back() == ' ' || u.back() == '\t';
+  if (!quote) return u;
+  std::string q = "\"";
+  for (char b : u) {
+    if (b == '"') q += '"';
+    q += b;
+  }
+  return q + "\"";
+}
+
+// Every code at the start, inside and at the end of a cell, short and long,
+// in every text column of a song row.
+TEST_F(CatalogCsvTest, EveryCodeInEveryPlaceOfACell) {
+  const catalog::CsvNames names = DefaultNames();
+  for (int code = 0; code < 256; ++code) {
+    const std::string c(1, static_cast<char>(code));
+    for (const std::string& text : {c, "a" + c, c + "a", "ab" + c + "cd", "abcdefghij" + c + "klmnopqrs",
+                                    "Midnight Blue " + c, c + c + " twice " + c + c}) {
+      SCOPED_TRACE(testing::Message() << "code " << code << " in \"" << text << "\"");
+      ArtistRec* a = Artist(text, 1);
+      ReleaseRec* r = Release(a, text);
+      r->year = 1990;
+      r->producer = text;
+      r->company = text.substr(0, 15);
+      r->catalogNumber = text.substr(0, 10);
+      Song(r, text.substr(0, 2), text, text, 3, 7);
+      auto cell = [](std::string_view t, size_t n) { return ExpectedCell(t.substr(0, n)); };
+      EXPECT_EQ(catalog::CsvArtistRows(*a, names),
+                cell(text, 35) + ",Pop/Rock," + cell(text, 50) + ",1990,CD,LP,AAD," + cell(text, 50) + "," +
+                    cell(text, 15) + "," + cell(text, 10) + "," + cell(text, 2) + "," + cell(text, 60) + "," +
+                    cell(text, 35) + ",3:07\r\n");
+      catalog::FreeCatalog(made_);
+    }
+  }
+}
+
+// An input that hands its bytes over one to five at a time and asks for
+// small blocks, as a pipe might: lines, cells, characters and the byte order
+// mark fall across the ends of blocks.
+class TrickleInput : public catalog::CsvInput {
+ public:
+  TrickleInput(std::string_view bytes, size_t block) : bytes_(bytes), block_(block) {}
+  long Read(char* buf, size_t size) override {
+    size_t n = std::min({size, bytes_.size() - pos_, 1 + calls_++ % 5});
+    std::memcpy(buf, bytes_.data() + pos_, n);
+    pos_ += n;
+    return static_cast<long>(n);
+  }
+  bool Rewind() override {
+    pos_ = 0;
+    return true;
+  }
+  size_t BlockSize() const override { return block_; }
+
+ private:
+  std::string_view bytes_;
+  size_t block_, pos_ = 0, calls_ = 0;
+};
+
+// Describes each artist as it comes and frees it, as the import command's
+// file does: the import holds one artist at a time.
+class DescribingSink : public catalog::CsvArtistSink {
+ public:
+  bool TakeArtist(ArtistRec* artist) override {
+    EXPECT_EQ(artist->next, nullptr);
+    text += Describe(artist);
+    catalog::FreeArtist(artist);
+    return true;
+  }
+  std::string text;
+};
+
+std::string Notes(const catalog::CsvImportResult& r) {
+  std::string out;
+  for (const auto& n : r.notes) out += std::to_string(n.line) + (n.error ? " E " : " W ") + n.text + "\n";
+  return out;
+}
+
+std::string FixtureBytes(const std::string& name) { return ReadPath(vytest::DataPath(name)); }
+
+// The rows of one release of `songs` songs, then `after`.
+std::string OneRelease(long songs, const std::string& after = "") {
+  std::string csv = kHeader;
+  for (long i = 0; i < songs; ++i) csv += "Big,Rap,All,1999,CD,LP,AAD,,,,,S,,0:01\r\n";
+  return csv + after;
+}
+
+TEST(CsvReadingTest, TheCasesReadTheSameWholeAndInPieces) {
+  // Room for the largest release the file can hold.
+  platform::HeadlessMachine machine(16 << 20);
+  std::string crOnlySmall = FixtureBytes("csv/small.csv");
+  for (size_t at; (at = crOnlySmall.find("\r\n")) != std::string::npos;) crOnlySmall.replace(at, 2, "\r");
+  struct {
+    const char* name;
+    std::string bytes;
+    CsvEnd end;
+    std::string notes;
+    long artists, releases, songs;
+  } cases[] = {
+      {"formula cells", FixtureBytes("csv/formula.csv"), CsvEnd::kRead, "", 2, 2, 3},
+      {"quote marks in a collection export", FixtureBytes("csv/collection-quotes.csv"), CsvEnd::kRead, "", 2, 2, 0},
+      // Lines that end in a CR alone are counted as lines; a CR inside
+      // quotes ends a line too.
+      {"CR line ends", FixtureBytes("csv/cr-only.csv"), CsvEnd::kBadRows,
+       "3 E Length \"3:1x\" is not minutes:seconds\n"
+       "6 E Year \"19x1\" is not a whole number from -32768 to 32767\n",
+       1, 1, 1},
+      {"small.csv with CR line ends", crOnlySmall, CsvEnd::kRead, "", 2, 2, 2},
+      // Every number the catalog file holds in 16 bits.
+      {"16-bit numbers", FixtureBytes("csv/sixteen-bits.csv"), CsvEnd::kBadRows,
+       "3 E Year \"32768\" is not a whole number from -32768 to 32767\n"
+       "4 E Year \"-32769\" is not a whole number from -32768 to 32767\n"
+       "5 E Length \"32768:00\" is not minutes:seconds\n"
+       "6 E Length \"0:32768\" is not minutes:seconds\n",
+       1, 1, 1},
+      // ... and the song count of a release.
+      {"32768 songs in one release", OneRelease(32768), CsvEnd::kBadRows,
+       "32769 E song 32768 of one release: a release holds at most 32767 songs\n", 1, 1, 32767},
+      {"32767 songs, then another release", OneRelease(32767, "Big,Rap,More,1999,CD,LP,AAD,,,,,S,,0:01\r\n"),
+       CsvEnd::kRead, "", 1, 2, 32768},
+      {"a byte order mark and Latin-1", "\xef\xbb\xbf" + kHeader + "Mot\xf6rhead,Heavy Metal,,,,,,,,,,,,\n",
+       CsvEnd::kRead, "", 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ArtistRec* whole = nullptr;
+    catalog::CsvImportResult r = catalog::CsvToCatalog(c.bytes, DefaultNames(), whole);
+    EXPECT_EQ(r.end, c.end);
+    EXPECT_EQ(Notes(r), c.notes);
+    EXPECT_EQ(r.artists, c.artists);
+    EXPECT_EQ(r.releases, c.releases);
+    EXPECT_EQ(r.songs, c.songs);
+    const std::string described = Describe(whole);
+    catalog::FreeCatalog(whole);
+    for (size_t block : {size_t{1}, size_t{64}}) {
+      if (c.bytes.size() > 100000 && block == 1) continue;
+      SCOPED_TRACE(block);
+      TrickleInput in(c.bytes, block);
+      DescribingSink sink;
+      catalog::CsvProgress quiet;
+      catalog::CsvImportResult p = catalog::ReadCsv(in, DefaultNames(), sink, quiet);
+      EXPECT_EQ(p.end, r.end);
+      EXPECT_EQ(Notes(p), Notes(r));
+      EXPECT_EQ(p.readAsLatin1, r.readAsLatin1);
+      EXPECT_EQ(p.rows, r.rows);
+      EXPECT_EQ(sink.text, described);
+    }
+  }
+}
+
+// Rows parsed ahead are kept in a queue that is taken from its front: a file
+// with lines that end in a CR alone reads in time and memory that grow with
+// its rows, one row at a time (bench/ measures how fast).
+TEST(CsvReadingTest, CrLineEndsAreReadRowByRow) {
+  platform::HeadlessMachine machine;
+  std::string csv = "Artist,Style,Release,Year,Media,Type,Quality,P,C,N,Track,Title,Writer,Length\r";
+  for (int i = 0; i < 20000; ++i) csv += "Artist " + std::to_string(i) + ",Rap,,,,,,,,,,,,\r";
+  csv += "Last,Rap,T,19x9,CD,LP,AAD,,,,,,,\r";
+  DescribingSink sink;
+  catalog::CsvBytes in(csv);
+  catalog::CsvProgress quiet;
+  catalog::CsvImportResult r = catalog::ReadCsv(in, DefaultNames(), sink, quiet);
+  EXPECT_EQ(r.end, CsvEnd::kBadRows);
+  EXPECT_EQ(Notes(r), "20002 E Year \"19x9\" is not a whole number from -32768 to 32767\n");
+  EXPECT_EQ(r.artists, 20000);
+}
+
+TEST(CsvReadingTest, ACellWithoutEndStopsTheImport) {
+  platform::HeadlessMachine machine;
+  std::string csv = kHeader + "A,Rap,T,1990,CD,LP,AAD,,,,1,\"" + std::string(catalog::kMaxCsvCell + 10, 'x');
+  ArtistRec* first = nullptr;
+  catalog::CsvImportResult r = catalog::CsvToCatalog(csv, DefaultNames(), first);
+  catalog::FreeCatalog(first);
+  EXPECT_EQ(r.end, CsvEnd::kBadRows);
+  EXPECT_EQ(Notes(r), "2 E a cell longer than 1048576 bytes: the import stops here\n");
+}
+
+// What goes wrong below the reader: a read that fails, a sink that takes no more.
+TEST(CsvReadingTest, AFailedReadAndASinkThatStops) {
+  platform::HeadlessMachine machine;
+  struct FailingInput : catalog::CsvInput {
+    long Read(char* buf, size_t size) override {
+      if (failNow) {
+        errno = EIO;
+        return -1;
+      }
+      return inner.Read(buf, size);
+    }
+    bool Rewind() override {
+      failNow = secondPass;
+      return inner.Rewind();
+    }
+    catalog::CsvBytes inner{std::string_view("Artist,Title,Format\r\nA,B,CD\r\n")};
+    bool failNow = false, secondPass = false;
+  };
+  for (bool second : {false, true}) {
+    FailingInput in;
+    in.failNow = !second;
+    in.secondPass = second;
+    DescribingSink sink;
+    catalog::CsvProgress quiet;
+    catalog::CsvImportResult r = catalog::ReadCsv(in, DefaultNames(), sink, quiet);
+    EXPECT_EQ(r.end, CsvEnd::kReadFailed) << second;
+    EXPECT_EQ(r.readError, EIO);
+  }
+
+  struct RefusingSink : catalog::CsvArtistSink {
+    bool TakeArtist(ArtistRec* artist) override {
+      catalog::FreeArtist(artist);
+      return ++taken < 2;
+    }
+    int taken = 0;
+  } refusing;
+  const std::string csv = kHeader + "A,Rap,,,,,,,,,,,,\r\nB,Rap,,,,,,,,,,,,\r\nC,Rap,,,,,,,,,,,,\r\nD,Rap,,,,,,,,,,,,\r\n";
+  catalog::CsvBytes in(csv);
+  catalog::CsvProgress quiet;
+  catalog::CsvImportResult r = catalog::ReadCsv(in, DefaultNames(), refusing, quiet);
+  EXPECT_EQ(r.end, CsvEnd::kStopped);
+  EXPECT_EQ(refusing.taken, 2);
+  EXPECT_EQ(r.rows, 3);  // the row that began the third artist
 }
 
 }  // namespace

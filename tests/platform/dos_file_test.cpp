@@ -237,6 +237,34 @@ TEST_F(DosFileTest, LineLimitCutsLongLinesAndSkipsTheirRest) {
     }
 }
 
+// A line end or an end-of-file mark is found at every place of a line,
+// whatever bytes stand before it (ones that differ from the two by one bit
+// among them) and wherever the line starts.
+TEST_F(DosFileTest, LineEndsAreFoundAtEveryPlace) {
+  const std::string filler("\x8a\x9a\x0b\x1b\x00\x0a\x1a\xff\x8b" "az", 11);
+  for (int start = 0; start < 17; ++start)
+    for (int length = 0; length < 41; ++length)
+      for (char end : {'\n', '\x1a'}) {
+        std::string line;
+        for (int i = 0; i < length; ++i) {
+          char c = filler[static_cast<size_t>(i) % filler.size()];
+          line += c == '\n' || c == '\x1a' ? 'x' : c;
+        }
+        const std::string before(static_cast<size_t>(start), 'b');
+        const std::string bytes = before + "\n" + line + end + "after\n";
+        // A mark ends the file: a line it stands first in is no line.
+        const Lines expected = end == '\n'  ? Lines{before, line, "after"}
+                               : length > 0 ? Lines{before, line}
+                                            : Lines{before};
+        dos::TextReader r;
+        r.OpenBytes(bytes);
+        Lines got;
+        std::string_view view;
+        while (r.ReadLine(view)) got.emplace_back(view);
+        ASSERT_EQ(got, expected) << "start " << start << ", length " << length << ", end " << int(end);
+      }
+}
+
 // Lines that straddle the blocks a file is read in come out whole.
 TEST_F(DosFileTest, LinesAcrossBlockBoundariesAreWhole) {
   Lines lines;

@@ -7,8 +7,10 @@
 
 #include "catalog/records.h"
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 #include "search/search_result.h"
 #include "search_fixture.h"
+#include "ui/message_box.h"
 #include "ui/status_line.h"
 #include "ui/window_kit.h"
 #include "windows/search_fields.h"
@@ -178,6 +180,38 @@ TEST_F(SearchCriteriaTest, ThePassShowsItsStatusWithTheSpinnerAndItsProgress) {
       EXPECT_EQ(searchtest::Trim(TextAt(25, 12, 52)), c.status);
       EXPECT_EQ(TextAt(2, 1, 9), "100% Done");
     }
+  }
+}
+
+// On a terminal the texts of the pass are paced, and it still ends with the
+// status and progress rows it ends with on a headless machine.
+TEST_F(SearchCriteriaTest, OnATerminalThePassEndsWithTheSameStatusAndProgress) {
+  struct QuietDisplay : platform::Display {
+    void Flush() override {}
+    void Suspend() override {}
+    void Resume() override {}
+  } display;
+  ui::OpenWindow(4, 3, 19, 76, 0x1F, 0x1F, ui::kFrameDouble, ui::kNoShadow, 0);
+  for (int field : {1, 2, 5, 8}) {
+    SCOPED_TRACE(field);
+    s_.searchField = static_cast<int16_t>(field);
+    s_.searchKey = "1";
+    std::string rows[2];
+    for (bool terminal : {false, true}) {
+      platform::machine().SetDisplay(terminal ? &display : nullptr);
+      keys().Enter();
+      ui::ShowStatus("");
+      ui::ShowProgress(0, 1);
+      search::RunSearch(s_);
+      platform::machine().SetDisplay(nullptr);
+      const std::string both = TextAt(25, 1, 80) + TextAt(2, 1, 80);
+      if (!terminal)
+        rows[0] = both;
+      else
+        rows[1] = both;
+    }
+    EXPECT_EQ(rows[1], rows[0]);
+    EXPECT_NE(rows[0].find("Searching"), std::string::npos);
   }
 }
 

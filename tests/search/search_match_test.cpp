@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,34 @@ TEST(SearchText, OnlyLettersAToZFoldWithoutCaseSensitivity) {
   EXPECT_TRUE(search::ContainsKey("a-b", "A-B", false));
   EXPECT_FALSE(search::ContainsKey("ab", "abc", false));
   EXPECT_TRUE(search::ContainsKey("xxab", "AB", false));
+}
+
+// Every key in every text of a small alphabet, either case: found exactly
+// where folding a-z to A-Z and looking for the key finds it.
+TEST(SearchText, AKeyIsFoundWhereverItStandsWhateverItsLength) {
+  const char letters[] = {'a', 'B', 'b', 'A', '\x82'};
+  auto word = [&](unsigned n, int length) {
+    std::string w;
+    for (int i = 0; i < length; ++i, n /= 5) w += letters[n % 5];
+    return w;
+  };
+  auto fold = [](std::string w) {
+    for (char& c : w)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return w;
+  };
+  for (int textLength = 0; textLength <= 5; ++textLength)
+    for (unsigned t = 0; t < std::pow(5, textLength); ++t) {
+      const std::string text = word(t, textLength);
+      for (int keyLength = 1; keyLength <= 3; ++keyLength)
+        for (unsigned k = 0; k < std::pow(5, keyLength); ++k) {
+          const std::string key = word(k, keyLength);
+          ASSERT_EQ(search::ContainsKey(text, key, false), fold(text).find(fold(key)) != std::string::npos)
+              << "[" << text << "] [" << key << "]";
+          ASSERT_EQ(search::ContainsKey(text, key, true), text.find(key) != std::string::npos)
+              << "[" << text << "] [" << key << "]";
+        }
+    }
 }
 
 TEST_F(SearchMatchTest, TheProgressReportsEveryArtistAndReleaseVisited) {

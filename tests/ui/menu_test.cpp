@@ -386,7 +386,8 @@ TEST_F(MenuTest, ShippedMenuFileFollowsTheCommandNumbers) {
   ui::MenuTree tree;
   ASSERT_EQ(ui::LoadMenu(path, tree), 0);
   ASSERT_EQ(ui::BarEntryCount(tree), 4);
-  const int expected[4] = {10, 1, 8, 11};
+  // The described commands, then ours after them: the PDF labels and the web page.
+  const int expected[4] = {13, 1, 8, 12};
   for (int n = 1; n <= 4; ++n) {
     SCOPED_TRACE(n);
     const ui::MenuItem& bar = Item(tree, n);

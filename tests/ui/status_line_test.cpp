@@ -1,5 +1,7 @@
 #include "ui/status_line.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "support/screen_test.h"
@@ -50,6 +52,19 @@ TEST_F(StatusLineTest, ProgressTextRoundsToTheNearestPercent) {
   for (const Case& tc : cases) {
     SCOPED_TRACE(std::to_string(tc.done) + "/" + std::to_string(tc.total));
     EXPECT_EQ(ui::ProgressText(tc.done, tc.total), tc.text);
+  }
+}
+
+// The figure is what "%3.0f" prints of the rounded percentage, for every
+// count a pass gives it and past both ends.
+TEST_F(StatusLineTest, ProgressTextIsPrintfsForEveryCount) {
+  for (long total : {1L, 3L, 7L, 200L, 1000L, 4999L, 20000L}) {
+    for (long done = -total - 2; done <= 11 * total + 2; done += 1 + total / 500) {
+      const double percent = static_cast<double>(done) / static_cast<double>(total) * 100.0;
+      char buf[48];
+      std::snprintf(buf, sizeof buf, "%3.0f%% Done", std::round(percent));
+      ASSERT_EQ(ui::ProgressText(done, total), buf) << done << "/" << total;
+    }
   }
 }
 
@@ -114,6 +129,22 @@ TEST_F(StatusLineTest, StatusRowsLetALongPassShowItself) {
   ui::ShowFreeMemory();
   platform::machine().SetDisplay(nullptr);
   EXPECT_EQ(display.updates, 3);
+}
+
+// A pass's status texts: on a terminal the first is due at once and the
+// next only when a few milliseconds have passed; on a headless machine
+// every one is, so the screen goes through exactly the states it always did.
+TEST_F(StatusLineTest, StatusPacerLetsATextThroughEveryFewMillisecondsOnATerminal) {
+  ui::StatusPacer headless;
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(headless.Due());
+
+  ui::StatusPacer pacer;
+  const struct {
+    int64_t now;
+    bool due;
+  } steps[] = {{1000, true}, {1000, false}, {1004, false}, {1005, true},
+               {1007, false}, {1010, true}, {2000, true}, {2001, false}};
+  for (const auto& step : steps) EXPECT_EQ(pacer.Due(step.now), step.due) << step.now;
 }
 
 TEST(LivePacerTest, FirstCopyAfterAnIntervalThenOnePerInterval) {

@@ -1,0 +1,93 @@
+#include "commands/print_commands.h"
+
+#include <string>
+
+#include "catalog/records.h"
+#include "catalog/swap_file.h"
+#include "commands/report_commands.h"
+#include "config/program_config.h"
+#include "platform/dos_file.h"
+#include "platform/text.h"
+#include "print/catalog_page.h"
+#include "print/labels.h"
+#include "print/paper.h"
+#include "print/pdf_label.h"
+#include "reports/catalog_report.h"
+#include "reports/cd_label.h"
+#include "ui/file_prompt.h"
+#include "ui/message_box.h"
+#include "ui/status_line.h"
+
+namespace print {
+
+namespace {
+
+namespace dos = platform::dos;
+
+// Blanks at the end of a typed name are dropped, as the CD label drops them.
+std::string TypedName(const std::string& typed) { return reports::CdLabelBaseName(typed); }
+
+}  // namespace
+
+void WriteCdInsert(const catalog::ArtistRec* artist, const catalog::ReleaseRec* release) {
+  if (!artist || !release) {
+    ui::ShowError("The release to print a label for", "has not been defined.");
+    return;
+  }
+  auto* visited = const_cast<catalog::ArtistRec*>(artist);
+  bool pagedIn = catalog::BeginVisit(visited);
+
+  const std::string dir = config::Config().cdLabelDir.str();
+  std::string name = " ";
+  ui::AskFileName(dir, "Enter filename to print the CD insert to.", "Print CD Insert to PDF",
+                  ".PDF", "Printing CD Insert...", name);
+  const std::string path = dos::PathIn(dir, TypedName(name) + ".PDF");
+  ui::ShowStatus("Printing CD Insert...");
+  TextMeasure measure;
+  const std::string pdf = RenderPdf(CdInsertPage(*artist, *release, LabelPaper(), measure));
+  if (WritePdfFile(path, pdf) != 0) ui::ShowError("Error Writing to file!", "CD Insert NOT written.");
+
+  catalog::EndVisit(visited, pagedIn);
+}
+
+void WriteJCard(const mixtape::MixTape& tape, const std::string& tapeName,
+                const std::string& dateText) {
+  const std::string dir = config::Config().mixTapeDir.str();
+  std::string name = tapeName;
+  ui::AskFileName(dir, "Enter filename to print the J-card to.", "Print Mix Tape J-Card to PDF",
+                  ".PDF", "Printing J-Card...", name);
+  const std::string fileName = platform::UpperCase(TypedName(name)) + ".PDF";
+  ui::ShowStatus("Printing J-Card to file " + fileName);
+  TextMeasure measure;
+  const std::string pdf = RenderPdf(JCardPage(tape, tapeName, dateText, LabelPaper(), measure));
+  if (WritePdfFile(dos::PathIn(dir, TypedName(name) + ".PDF"), pdf) != 0) {
+    ui::ShowError("Error Writing to file!", "J-Card NOT written.");
+    return;
+  }
+  ui::ShowInfo("Mix Tape J-Card Output to File", dir + "\\" + fileName, " Complete.");
+}
+
+void WriteCatalogPage(catalog::ArtistRec* firstArtist, const std::string& catalogFileName,
+                      const platform::DateTime& lastUpdate) {
+  const std::string dir = config::Config().databaseDir.str();
+  const std::string catalogName = reports::ReportBaseName(catalogFileName);
+  std::string name = catalogName;
+  ui::AskFileName(dir, "Enter filename to write the web page to.", "Write Catalog as Web Page",
+                  ".HTML", "Writing Web Page...", name);
+  const std::string fileName = platform::UpperCase(TypedName(name)) + ".HTML";
+
+  reports::PassProgress progress;
+  progress.artistStarting = [&fileName](long done, long) {
+    ui::ShowStatus(reports::PassStatus("Writing Web Page " + fileName + " ", done));
+  };
+  progress.artistDone = [](long done, long total) { ui::ShowProgress(done, total); };
+  PageOutcome outcome = WriteCatalogPageFile(dos::PathIn(dir, TypedName(name) + ".HTML"), firstArtist,
+                                             catalogName, platform::FormatDate(lastUpdate), progress);
+  if (outcome.error != 0) {
+    ui::ShowError("Error Writing To File or Drive.", "Web Page NOT written.");
+    return;
+  }
+  ui::ShowInfo("Catalog Output to Web Page", dir + "\\" + fileName, " Complete.");
+}
+
+}  // namespace print
