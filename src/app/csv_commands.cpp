@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/batch_run.h"
 #include "catalog/catalog_file.h"
 #include "config/config_file.h"
 #include "config/program_config.h"
@@ -22,50 +23,7 @@ namespace {
 
 namespace dos = platform::dos;
 
-// A machine for the records' heap while a command runs: nothing is shown, no
-// key is waited for (a keyboard that runs dry throws rather than hangs), the
-// real clock; a record that cannot be made is told by the command's own
-// message, never by the window's box. A machine and a report already there
-// come back afterwards.
-class BatchMachine {
- public:
-  explicit BatchMachine(int64_t heapBytes) : previousReport_(catalog::SetMemoryReport(nullptr)) {
-    if (platform::HasMachine()) previous_ = platform::UninstallMachine();
-    platform::InstallMachine(std::make_unique<platform::Machine>(
-        std::make_unique<platform::ScriptedKeyboard>(), std::make_unique<platform::RecordingSpeaker>(),
-        std::make_unique<platform::SystemClock>(), heapBytes));
-  }
-  ~BatchMachine() {
-    platform::UninstallMachine();
-    if (previous_) platform::InstallMachine(std::move(previous_));
-    catalog::SetMemoryReport(previousReport_);
-  }
-  BatchMachine(const BatchMachine&) = delete;
-  BatchMachine& operator=(const BatchMachine&) = delete;
-
- private:
-  catalog::MemoryReport previousReport_;
-  std::unique_ptr<platform::Machine> previous_;
-};
-
-void Say(std::FILE* err, const std::string& text) { std::fprintf(err, "vinylary: %s\n", text.c_str()); }
-
-// The configuration as the program reads it at start-up, its trouble told.
-void ReadConfiguration(const std::string& baseName, std::FILE* err) {
-  config::SetDefaultConfig();
-  dos::TextReader file(dos::TextReader::kDosLine);
-  if (file.Open(baseName + ".VYC") != dos::kOk) {
-    if (baseName != "DEFAULT") Say(err, baseName + ".VYC not found: the built-in configuration is used");
-    return;
-  }
-  config::ConfigReadProgress quiet;
-  if (config::ReadConfig(file, config::Config(), quiet) != 0) {
-    Say(err, baseName + ".VYC is corrupt: the built-in configuration is used");
-    config::SetDefaultConfig();
-  }
-  // The records stay in memory; no swap file is made for a conversion.
-  config::Config().useSwapFile = false;
-}
+void Say(std::FILE* err, const std::string& text) { SayTo(err, text); }
 
 // A release window label ("Catalog Number:  ") as a CSV heading.
 std::string Heading(const std::string& label) {
@@ -281,7 +239,7 @@ std::string CatalogFileName(const std::string& name) {
 int ExportCsv(const std::string& configName, const std::string& catalogName, int64_t heapBytes, std::FILE* out,
               std::FILE* err, const std::string& outFile) {
   BatchMachine machine(heapBytes);
-  ReadConfiguration(configName, err);
+  ReadBatchConfiguration(configName, err);
   const catalog::CsvNames names = NamesOfConfig();
   const std::string path = CatalogFileName(catalogName);
 
@@ -347,7 +305,7 @@ int ExportCsv(const std::string& configName, const std::string& catalogName, int
 int ImportCsv(const std::string& configName, const std::string& csvFile, const std::string& catalogName,
               int64_t heapBytes, std::FILE* err) {
   BatchMachine machine(heapBytes);
-  ReadConfiguration(configName, err);
+  ReadBatchConfiguration(configName, err);
   const catalog::CsvNames names = NamesOfConfig();
   const std::string path = CatalogFileName(catalogName);
 
