@@ -327,40 +327,47 @@ bool CsvRowReader::PlainRow(size_t& pos) {
   return false;
 }
 
+long ReadCsvBlock(CsvInput& in, const CsvBlockText& how, std::string& raw, std::string& text, size_t& pos,
+                  size_t& end, size_t& skip) {
+  if (pos > 0) {
+    std::memmove(text.data(), text.data() + pos, end - pos);
+    end -= pos;
+    pos = 0;
+  }
+  char* to = how.latin1 ? raw.data() : text.data() + end;
+  size_t room = how.latin1 ? std::min(how.block, (how.room - end) / 2) : how.room - end;
+  long n = in.Read(to, room);
+  if (n <= 0) return n;
+  size_t got = static_cast<size_t>(n);
+  size_t drop = std::min(skip, got);
+  skip -= drop;
+  if (how.latin1) {
+    // Latin-1 bytes are their own code points.
+    for (size_t i = drop; i < got; ++i) {
+      auto c = static_cast<unsigned char>(to[i]);
+      if (c < 0x80) {
+        text[end++] = static_cast<char>(c);
+      } else {
+        text[end++] = static_cast<char>(0xC0 | (c >> 6));
+        text[end++] = static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
+  } else {
+    if (drop > 0) std::memmove(to, to + drop, got - drop);
+    end += got - drop;
+  }
+  return n;
+}
+
 // Moves what is left to the front and reads a block behind it.
 void CsvRowReader::ReadMore() {
-  if (pos_ > 0) {
-    std::memmove(text_.data(), text_.data() + pos_, end_ - pos_);
-    end_ -= pos_;
-    pos_ = 0;
-  }
-  char* to = latin1_ ? raw_.data() : text_.data() + end_;
-  size_t room = latin1_ ? std::min(block_, (textRoom_ - end_) / 2) : textRoom_ - end_;
-  long n = in_.Read(to, room);
+  long n = ReadCsvBlock(in_, {latin1_, block_, textRoom_}, raw_, text_, pos_, end_, skip_);
   if (n <= 0) {
     if (n < 0) readError_ = errno != 0 ? errno : EIO;
     inputDone_ = true;
     return;
   }
   taken_ += static_cast<size_t>(n);
-  size_t got = static_cast<size_t>(n);
-  size_t drop = std::min(skip_, got);
-  skip_ -= drop;
-  if (latin1_) {
-    // Latin-1 bytes are their own code points.
-    for (size_t i = drop; i < got; ++i) {
-      auto c = static_cast<unsigned char>(to[i]);
-      if (c < 0x80) {
-        text_[end_++] = static_cast<char>(c);
-      } else {
-        text_[end_++] = static_cast<char>(0xC0 | (c >> 6));
-        text_[end_++] = static_cast<char>(0x80 | (c & 0x3F));
-      }
-    }
-  } else {
-    if (drop > 0) std::memmove(to, to + drop, got - drop);
-    end_ += got - drop;
-  }
 }
 
 // Parses the piece from pos_ on; true when a row has ended (pos_ just past

@@ -38,6 +38,21 @@ long CsvNextCodePoint(std::string_view s, size_t& i);
 // False when a read or the rewind failed (errno tells why).
 bool ScanCsvInput(CsvInput& in, CsvFacts& facts);
 
+// How an input's bytes become the readers' text: Latin-1 or UTF-8, in
+// blocks of `block` bytes, into text of `room` bytes.
+struct CsvBlockText {
+  bool latin1 = false;
+  size_t block = 0;
+  size_t room = 0;
+};
+// The next block of an input for a row reader: text[pos, end) is moved to the
+// front and the input read behind it, Latin-1 widened to UTF-8 through raw
+// (of `block` bytes), the `skip` bytes of a byte order mark still due
+// dropped. The bytes taken from the input: 0 at its end, -1 when a read
+// failed (errno tells why).
+long ReadCsvBlock(CsvInput& in, const CsvBlockText& how, std::string& raw, std::string& text, size_t& pos,
+                  size_t& end, size_t& skip);
+
 // One row: its fields in UTF-8 and the file line it starts on (1-based).
 // A row starts on the first line with content after the previous row ended,
 // or, after a CR alone inside a line, on that line. CsvRowReader lays a

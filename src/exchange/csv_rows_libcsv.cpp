@@ -126,38 +126,13 @@ class LibcsvRowReader::Impl {
 
   // Moves what is left to the front and reads a block behind it.
   void ReadMore() {
-    if (pos_ > 0) {
-      std::memmove(text_.data(), text_.data() + pos_, end_ - pos_);
-      end_ -= pos_;
-      pos_ = 0;
-    }
-    char* to = latin1_ ? raw_.data() : text_.data() + end_;
-    size_t room = latin1_ ? std::min(block_, (text_.size() - end_) / 2) : text_.size() - end_;
-    long n = in_.Read(to, room);
+    long n = ReadCsvBlock(in_, {latin1_, block_, text_.size()}, raw_, text_, pos_, end_, skip_);
     if (n <= 0) {
       if (n < 0) readError_ = errno != 0 ? errno : EIO;
       inputDone_ = true;
       return;
     }
     taken_ += static_cast<size_t>(n);
-    size_t got = static_cast<size_t>(n);
-    size_t drop = std::min(skip_, got);
-    skip_ -= drop;
-    if (latin1_) {
-      // Latin-1 bytes are their own code points.
-      for (size_t i = drop; i < got; ++i) {
-        auto c = static_cast<unsigned char>(to[i]);
-        if (c < 0x80) {
-          text_[end_++] = static_cast<char>(c);
-        } else {
-          text_[end_++] = static_cast<char>(0xC0 | (c >> 6));
-          text_[end_++] = static_cast<char>(0x80 | (c & 0x3F));
-        }
-      }
-    } else {
-      if (drop > 0) std::memmove(to, to + drop, got - drop);
-      end_ += got - drop;
-    }
   }
 
   static void OnField(void* data, size_t len, void* self) {
