@@ -13,9 +13,26 @@ fail() { echo "FAIL: $*"; echo "--- pane ---"; pane; exit 1; }
 # its exit code and the terminal's modes written beside it.
 start() {
   local dir=${1:-$WORK}; shift || true
-  tmux -L "$SOCK" -f /dev/null new-session -d -x 80 -y 25 \
-    "cd '$dir' && TERM=${VY_TERM:-xterm-256color} '$BIN' $*; echo \$? > '$WORK/rc'; stty -a > '$WORK/stty'; exec sleep 600"
+  server_gone
+  # A server that was just killed may still hold the socket for a moment: try again.
+  local try
+  for try in 1 2 3 4 5; do
+    tmux -L "$SOCK" -f /dev/null new-session -d -x 80 -y 25 \
+      "cd '$dir' && TERM=${VY_TERM:-xterm-256color} '$BIN' $*; echo \$? > '$WORK/rc'; stty -a > '$WORK/stty'; exec sleep 600" \
+      && break
+    [ "$try" = 5 ] && fail "tmux would not start"
+    sleep 0.5
+    server_gone
+  done
   tmux -L "$SOCK" set-option -g escape-time 0 >/dev/null
+}
+
+# Waits (up to 5 s) until no tmux server answers on our socket, so a new one can start there.
+server_gone() {
+  for _ in $(seq 1 50); do
+    tmux -L "$SOCK" list-sessions >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
 }
 
 pane() { tmux -L "$SOCK" capture-pane -p 2>/dev/null; }
