@@ -228,9 +228,11 @@ void SaveCatalog(AppState& s) {
     return;
   }
 
-  if (config::Config().backupCatalog && dos::Exists(path)) {
+  const std::string backupPath = CatalogPath(name, ".VYB");
+  const bool backedUp = config::Config().backupCatalog && dos::Exists(path);
+  if (backedUp) {
     ui::ShowStatus("Saving Backup to " + name + ".VYB...");
-    catalog::BackupResult backup = catalog::MakeBackup(path, CatalogPath(name, ".VYB"));
+    catalog::BackupResult backup = catalog::MakeBackupBeforeSave(path, backupPath);
     if (backup.oldBackupNotRemoved)
       ui::ShowError("Error saving Backup File.", "Old Backup Write Protected.");
     if (backup.notSaved) ui::ShowError("Can't write to Backup File!", "Backup NOT Saved.");
@@ -238,6 +240,7 @@ void SaveCatalog(AppState& s) {
 
   SaveProgress progress;
   catalog::WriteResult result = catalog::WriteCatalogFile(path, s.firstArtist, progress);
+  if (backedUp && result.end != catalog::WriteEnd::kWritten) catalog::SeparateBackup(path, backupPath);
   if (result.end == catalog::WriteEnd::kNotCreated) {
     ui::ShowError("File or Drive is Write Protected.", "Database NOT Saved.");
     return;

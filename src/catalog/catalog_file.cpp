@@ -410,19 +410,37 @@ std::string CatalogBytes(ArtistRec* firstArtist) {
   return out.Take();
 }
 
+namespace {
+
+BackupResult BackupFrom(int rc, const std::string& backupPath) {
+  BackupResult result;
+  if (rc != dos::kOk) {
+    result.notSaved = true;
+    result.oldBackupNotRemoved = rc == dos::kAccessDenied && dos::Exists(backupPath);
+  }
+  return result;
+}
+
+}  // namespace
+
+BackupResult MakeBackupBeforeSave(const std::string& catalogPath, const std::string& backupPath) {
+  return BackupFrom(dos::KeepFileAs(catalogPath, backupPath), backupPath);
+}
+
+void SeparateBackup(const std::string& catalogPath, const std::string& backupPath) {
+  const dos::FileStamp catalogFile = dos::StampOf(catalogPath), backup = dos::StampOf(backupPath);
+  if (catalogFile.exists && backup.exists && catalogFile.device == backup.device &&
+      catalogFile.inode == backup.inode)
+    (void)dos::CopyFile(catalogPath, backupPath);
+}
+
 BackupResult MakeBackup(const std::string& catalogPath, const std::string& backupPath) {
   // The backup is a copy, so the old catalog stays whole under its own name
   // until the new one has been written completely and replaces it. The copy
   // itself is written whole under a temporary name and renamed over the old
   // backup, so a kill at any moment leaves one backup or the other; an old
   // backup that may not be written over (read-only) stays as it is.
-  BackupResult result;
-  int rc = dos::CopyFile(catalogPath, backupPath);
-  if (rc != dos::kOk) {
-    result.notSaved = true;
-    result.oldBackupNotRemoved = rc == dos::kAccessDenied && dos::Exists(backupPath);
-  }
-  return result;
+  return BackupFrom(dos::CopyFile(catalogPath, backupPath), backupPath);
 }
 
 }  // namespace catalog

@@ -122,5 +122,12 @@ struct BackupResult {
 // is there. The catalog file itself stays where it is until the new one
 // replaces it. A read-only old backup is kept and reported by both flags.
 BackupResult MakeBackup(const std::string& catalogPath, const std::string& backupPath);
+// The same for a save about to replace the catalog file: the old file itself
+// becomes the backup where it can (a second name, no bytes copied), since the
+// save puts the new catalog in its place by a rename and never writes into it.
+BackupResult MakeBackupBeforeSave(const std::string& catalogPath, const std::string& backupPath);
+// After a save that failed: a backup that is still the catalog's own file
+// under a second name becomes a copy of its own, so the two stay apart.
+void SeparateBackup(const std::string& catalogPath, const std::string& backupPath);
 
 }  // namespace catalog

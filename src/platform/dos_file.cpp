@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -588,6 +589,66 @@ void UnregisterPending(int& slot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Six characters for a temporary name, as mkstemp makes them.
+std::string TempSuffix() {
+  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char bytes[6] = {};
+  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    static unsigned counter = 0;
+    const unsigned long long mix = static_cast<unsigned long long>(getpid()) * 2654435761u + ++counter;
+    for (int i = 0; i < 6; ++i) bytes[i] = static_cast<unsigned char>(mix >> (8 * i));
+  }
+  std::string s(6, 'A');
+  for (int i = 0; i < 6; ++i) s[static_cast<size_t>(i)] = kChars[bytes[i] % (sizeof kChars - 1)];
+  return s;
+}
+
+}  // namespace
+
+int KeepFileAs(const std::string& from, const std::string& to) {
+  const std::string source = HostPath(from), target = HostPath(to);
+  if (source.empty() || target.empty()) return CopyFile(from, to);
+  // Opened, never through a link, so what is checked is what gets linked.
+  const int fd = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return CopyFile(from, to);
+  struct stat src, old;
+  const bool linkable =
+      fstat(fd, &src) == 0 && S_ISREG(src.st_mode) && src.st_uid == geteuid() && src.st_nlink == 1 &&
+      (src.st_mode & 07000) == 0 &&
+      (lstat(target.c_str(), &old) != 0
+           ? errno == ENOENT
+           : S_ISREG(old.st_mode) && old.st_uid == geteuid() && access(target.c_str(), W_OK) == 0);
+  // What a copy would have made sure of: the bytes are on the disk.
+  const bool synced = linkable && fsync(fd) == 0;
+  close(fd);
+  if (!synced) return CopyFile(from, to);
+  const std::string dir = ParentOf(target);
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    // Named as a safe write's temporary file, so a kill leaves nothing a later
+    // start would not clear.
+    const std::string temp = Join(dir, kTempPrefix + std::to_string(getpid()) + "-" + TempSuffix());
+    if (link(source.c_str(), temp.c_str()) != 0) {
+      if (errno == EEXIST) continue;
+      break;  // another file system, or one without hard links
+    }
+    int slot = RegisterPending(temp);
+    struct stat now;
+    // The name may have been given to another file between the look and the link.
+    const bool same = stat(temp.c_str(), &now) == 0 && now.st_dev == src.st_dev && now.st_ino == src.st_ino;
+    if (same && rename(temp.c_str(), target.c_str()) == 0) {
+      UnregisterPending(slot);
+      SyncDirectory(dir);
+      return kOk;
+    }
+    unlink(temp.c_str());
+    UnregisterPending(slot);
+    break;
+  }
+  return CopyFile(from, to);
+}
 
 FileStamp StampOf(const std::string& dosPath) {
   FileStamp stamp;

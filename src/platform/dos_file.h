@@ -44,6 +44,13 @@ int Rename(const std::string& from, const std::string& to);
 // group.
 enum class CopyMode { kReplace, kNewFileOnly };
 int CopyFile(const std::string& from, const std::string& to, CopyMode mode = CopyMode::kReplace);
+// The file kept under the second name as well, for a file that a safe write
+// is about to replace under its own name (nothing ever writes into a file in
+// place): a second link to the same bytes where that is exactly what a copy
+// would give (the user's own ordinary file with no other name and no set-ID
+// or sticky bits, an old file under the new name of the user's own, one file
+// system), and a copy as CopyFile makes it otherwise.
+int KeepFileAs(const std::string& from, const std::string& to);
 // Whether a file of that name may be written: kOk, or kAccessDenied when the
 // name is a link or another user's file in a sticky folder others write to
 // and following or replacing it could reach another user's file (the rule

@@ -327,7 +327,8 @@ TEST_F(CatalogFileTest, WriteFailureHalfWayLeavesThePreviousFileWhole) {
     BuildGrammarCatalog();  // appended: the new file is longer than the old one
     ui::ShowCatalogModified(true);
     s_.lastUpdate = {1990, 3, 4, 5, 6, 7};
-    // The backup copy writes the old file first; the catalog fails half-way.
+    // A backup that has to be copied writes the old file first; either way
+    // the catalog fails past its half.
     long long copy = backups ? static_cast<long long>(old.size()) : 0;
     platform::dos::InjectWriteFailureAfter(copy + static_cast<long long>(old.size()) / 2);
     Save("DEMO", 1);

@@ -496,6 +496,27 @@ TEST_F(CatalogWriteTest, ABackupThatFailsPartWayKeepsTheOldBackup) {
   EXPECT_EQ(names, (std::vector<std::string>{"CAT.VYB", "CAT.VYD"}));
 }
 
+// The backup of a save may be the old catalog file itself; a save that then
+// fails leaves the two names to two files again.
+TEST_F(CatalogWriteTest, ABackupBeforeASaveIsKeptApartWhenTheSaveFails) {
+  std::ofstream("CAT.VYD", std::ios::binary) << "v1\r\n1\r\n";
+  std::ofstream("CAT.VYB", std::ios::binary) << "v0\r\n1\r\n";
+  catalog::BackupResult b = catalog::MakeBackupBeforeSave("CAT.VYD", "CAT.VYB");
+  EXPECT_FALSE(b.notSaved);
+  EXPECT_FALSE(b.oldBackupNotRemoved);
+  EXPECT_EQ(Slurp("CAT.VYB"), "v1\r\n1\r\n");
+  EXPECT_TRUE(fs::equivalent("CAT.VYD", "CAT.VYB"));
+  catalog::SeparateBackup("CAT.VYD", "CAT.VYB");
+  EXPECT_FALSE(fs::equivalent("CAT.VYD", "CAT.VYB"));
+  EXPECT_EQ(Slurp("CAT.VYB"), "v1\r\n1\r\n");
+  EXPECT_EQ(Slurp("CAT.VYD"), "v1\r\n1\r\n");
+
+  fs::remove("CAT.VYB");
+  fs::create_directory("CAT.VYB");
+  b = catalog::MakeBackupBeforeSave("CAT.VYD", "CAT.VYB");
+  EXPECT_TRUE(b.notSaved);
+}
+
 TEST_F(CatalogWriteTest, BackupCopiesTheCatalogAndReportsEachFailure) {
   std::ofstream("CAT.VYD", std::ios::binary) << "v1\r\n1\r\n";
   std::ofstream("CAT.VYB", std::ios::binary) << "v0\r\n1\r\n";

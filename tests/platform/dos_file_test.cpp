@@ -639,6 +639,71 @@ TEST_F(DosFileTest, CopyFileIsBinaryExactAndSafe) {
   EXPECT_EQ(Names(), (Lines{"COPY.BIN", "backup.vyb", "src.bin"}));
 }
 
+// The backup of a save: the catalog's own file under the second name where
+// that gives what a copy would, a copy wherever it would not. Either way the
+// save that follows leaves the backup with the old bytes.
+TEST_F(DosFileTest, KeepFileAsLinksOnlyWhereACopyWouldBeTheSame) {
+  const struct {
+    const char* what;
+    void (*setUp)();
+    bool linked;
+  } cases[] = {
+      {"a catalog of the user's own", [] {}, true},
+      {"over an old backup", [] { WriteFile("CAT.VYB", "older\r\n"); }, true},
+      {"a catalog with a second name elsewhere", [] { ASSERT_EQ(link("CAT.VYD", "OTHER.VYD"), 0); }, false},
+      {"a catalog kept elsewhere and linked in",
+       [] {
+         ASSERT_EQ(rename("CAT.VYD", "KEPT.VYD"), 0);
+         ASSERT_EQ(symlink("KEPT.VYD", "CAT.VYD"), 0);
+       },
+       false},
+      {"a catalog with the set-group-ID bit", [] { ASSERT_EQ(chmod("CAT.VYD", 02644), 0); }, false},
+      {"an old backup that is a link",
+       [] {
+         WriteFile("ELSEWHERE.VYB", "older\r\n");
+         ASSERT_EQ(symlink("ELSEWHERE.VYB", "CAT.VYB"), 0);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+    WriteFile("CAT.VYD", "old catalog\r\n");
+    c.setUp();
+    ASSERT_EQ(dos::KeepFileAs("CAT.VYD", "CAT.VYB"), 0);
+    struct stat catalog {};
+    ASSERT_EQ(stat("CAT.VYD", &catalog), 0);
+    struct stat backup {};
+    ASSERT_EQ(stat("CAT.VYB", &backup), 0);
+    EXPECT_EQ(backup.st_ino == catalog.st_ino, c.linked);
+    EXPECT_EQ(backup.st_mode & 07000, 0u);
+    ASSERT_EQ(WriteLines("CAT.VYD", {"new catalog"}), 0);
+    EXPECT_EQ(ReadFile("CAT.VYD"), "new catalog\r\n");
+    EXPECT_EQ(ReadFile("CAT.VYB"), "old catalog\r\n");
+    for (const auto& e : fs::directory_iterator("."))
+      EXPECT_NE(e.path().filename().string().rfind(dos::kTempPrefix, 0), 0u) << e.path();
+  }
+}
+
+// Where the old backup may not be replaced, it stays and the answer is the
+// copy's; a missing catalog is the copy's error too.
+TEST_F(DosFileTest, KeepFileAsFailsAsACopyWould) {
+  WriteFile("CAT.VYD", "catalog\r\n");
+  fs::create_directory("DIR.VYB");
+  EXPECT_EQ(dos::KeepFileAs("CAT.VYD", "DIR.VYB"), dos::CopyFile("CAT.VYD", "DIR.VYB"));
+  EXPECT_NE(dos::KeepFileAs("CAT.VYD", "DIR.VYB"), 0);
+  EXPECT_TRUE(fs::is_directory("DIR.VYB"));
+  EXPECT_EQ(dos::KeepFileAs("NONE.VYD", "NONE.VYB"), dos::CopyFile("NONE.VYD", "NONE.VYB"));
+  EXPECT_NE(dos::KeepFileAs("NONE.VYD", "NONE.VYB"), 0);
+  WriteFile("CAT.VYB", "older\r\n");
+  ASSERT_EQ(chmod("CAT.VYB", 0444), 0);
+  if (access("CAT.VYB", W_OK) != 0) {  // not for root, who may write anything
+    EXPECT_EQ(dos::KeepFileAs("CAT.VYD", "CAT.VYB"), dos::kAccessDenied);
+    EXPECT_EQ(ReadFile("CAT.VYB"), "older\r\n");
+  }
+  EXPECT_EQ(Names(), (Lines{"CAT.VYB", "CAT.VYD", "DIR.VYB"}));
+}
+
 TEST_F(DosFileTest, FileTimeAndCurrentDirectory) {
   WriteFile("stamp.vyd", "x");
   const long long when = 819541800;  // December 21, 1995, around half past ten UTC

@@ -91,10 +91,16 @@ TEST_F(SharedFolderTest, PlantedNamesAreNeitherCopiedNorReplaced) {
     std::fputs("mine\r\n", f);
     std::fclose(f);
     int ontoLink = dos::CopyFile("MINE.VYD", "LINKED.VYB");
+    // The backup of a save, which may take the catalog's own file as it is.
+    int kept = dos::KeepFileAs("CAT.VYD", "CAT.VYB");
+    int keptOntoLink = dos::KeepFileAs("MINE.VYD", "LINKED.VYB");
+    int keptOntoPlanted = dos::KeepFileAs("MINE.VYD", "OPEN.VYD");
     return (copy == dos::kAccessDenied) + 2 * (check == dos::kAccessDenied) +
-           4 * (planted == dos::kAccessDenied) + 8 * (ontoLink == dos::kAccessDenied);
+           4 * (planted == dos::kAccessDenied) + 8 * (ontoLink == dos::kAccessDenied) +
+           16 * (kept == dos::kAccessDenied) + 32 * (keptOntoLink == dos::kAccessDenied) +
+           64 * (keptOntoPlanted == dos::kAccessDenied);
   });
-  EXPECT_EQ(rc, 15);
+  EXPECT_EQ(rc, 127);
   EXPECT_EQ(FileText(thesis), "my thesis\n");
   EXPECT_EQ(FileText(users.shared() + "/CAT.VYB"), "<missing>");
   EXPECT_EQ(FileText(users.shared() + "/OPEN.VYD"), "attacker's\r\n");
@@ -120,12 +126,22 @@ TEST_F(SharedFolderTest, BackupTakesTheCatalogsModesAndGroup) {
     const std::string catalog = users.VictimFile("CAT.VYD", "Artist\r\n1\r\n");
     ASSERT_EQ(chown(catalog.c_str(), TwoUsers::kVictim, c.group), 0);
     ASSERT_EQ(chmod(catalog.c_str(), c.catalog), 0);
-    EXPECT_EQ(users.AsVictim([] { return dos::CopyFile("CAT.VYD", "CAT.VYB"); }, users.home()), 0);
-    const struct stat backup = StatOf(users.home() + "/CAT.VYB");
-    EXPECT_EQ(backup.st_mode & 07777, c.backup);
-    EXPECT_EQ(backup.st_gid, c.group);
-    EXPECT_EQ(backup.st_uid, TwoUsers::kVictim);
-    EXPECT_EQ(FileText(users.home() + "/CAT.VYB"), "Artist\r\n1\r\n");
+    for (bool beforeSave : {false, true}) {
+      SCOPED_TRACE(beforeSave ? "the backup of a save" : "a copy");
+      EXPECT_EQ(users.AsVictim(
+                    [beforeSave] {
+                      return beforeSave ? dos::KeepFileAs("CAT.VYD", "CAT.VYB")
+                                        : dos::CopyFile("CAT.VYD", "CAT.VYB");
+                    },
+                    users.home()),
+                0);
+      const struct stat backup = StatOf(users.home() + "/CAT.VYB");
+      EXPECT_EQ(backup.st_mode & 07777, c.backup);
+      EXPECT_EQ(backup.st_gid, c.group);
+      EXPECT_EQ(backup.st_uid, TwoUsers::kVictim);
+      EXPECT_EQ(FileText(users.home() + "/CAT.VYB"), "Artist\r\n1\r\n");
+      ASSERT_EQ(unlink((users.home() + "/CAT.VYB").c_str()), 0);
+    }
   }
 }
 
