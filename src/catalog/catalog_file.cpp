@@ -336,6 +336,7 @@ WriteResult WriteCatalogFile(const std::string& dosPath, ArtistRec* firstArtist,
     result.error = rc;
     return result;
   }
+  file.WriteBackEarly();
   const long total = CountArtists(firstArtist);
   TextOut out;
   for (ArtistRec* artist = firstArtist; artist; artist = artist->next) {

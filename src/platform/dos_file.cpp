@@ -33,6 +33,7 @@ long long g_writeBudget = -1;
 constexpr int kEndOfFileChar = 26;
 // Files are read and written in blocks of this size.
 constexpr size_t kBlockSize = 64 * 1024;
+constexpr size_t kWritebackStep = 4 * 1024 * 1024;
 
 // DOS compares names in ASCII capitals; code page 437 letters stay as they are.
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -412,7 +413,7 @@ constexpr size_t kLargeReadBlock = 1024 * 1024;
 // step. Eight bytes are looked at together where that is not at hand: a
 // byte is one of the two when the word XOR its pattern has a zero byte
 // there (the lowest such flag is exact, which is all that is used).
-const char* FindLineEnd(const char* p, size_t n) {
+[[gnu::always_inline]] inline const char* FindLineEnd(const char* p, size_t n) {
   const char* end = p + n;
 #ifdef __SSE2__
   const __m128i newline = _mm_set1_epi8('\n'), mark = _mm_set1_epi8(kEndOfFileChar);
@@ -489,6 +490,24 @@ bool TextReader::Refill() {
 }
 
 bool TextReader::ReadLine(std::string_view& line) {
+  // Nearly every line ends with LF inside the block at hand: it is handed out
+  // at once, by the same rules as below.
+  if (!eof_ && pos_ < end_) {
+    const char* p = data_ + pos_;
+    const char* t = FindLineEnd(p, end_ - pos_);
+    if (t && *t == '\n') {
+      size_t length = static_cast<size_t>(t - p);
+      pos_ += length + 1;
+      if (length <= maxLine_) {
+        if (length > 0 && p[length - 1] == '\r') --length;
+      } else {
+        length = maxLine_;
+      }
+      line = std::string_view(p, length);
+      ++lines_;
+      return true;
+    }
+  }
   line = std::string_view();
   if (!IsOpen() || eof_) return false;
   // A line inside the block is handed out where it lies; one that runs
@@ -831,6 +850,8 @@ int TextWriter::Open(const std::string& dosPath, bool ownFile) {
   fd_ = fd;
   temp_ = temp;
   target_ = host;
+  written_ = writebackFrom_ = 0;
+  earlyWriteback_ = false;
   buf_.clear();
   buf_.reserve(kBlockSize);
   return kOk;
@@ -857,8 +878,15 @@ bool TextWriter::FlushBuffer() {
     }
     p += w;
     n -= static_cast<size_t>(w);
+    written_ += w;
   }
   buf_.clear();
+#ifdef SYNC_FILE_RANGE_WRITE
+  if (earlyWriteback_ && error_ == 0 && written_ - writebackFrom_ >= static_cast<long long>(kWritebackStep)) {
+    (void)sync_file_range(fd_, writebackFrom_, written_ - writebackFrom_, SYNC_FILE_RANGE_WRITE);
+    writebackFrom_ = written_;
+  }
+#endif
   return error_ == 0;
 }
 

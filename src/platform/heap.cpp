@@ -1,9 +1,12 @@
 #include "platform/heap.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <sys/mman.h>
 
 #include <algorithm>
 #include <new>
+#include <system_error>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VY_POOL_POISONS 1
@@ -31,6 +34,8 @@ namespace {
 // call per tens of thousands of records.
 constexpr size_t kFirstBlock = 64 * 1024;
 constexpr size_t kLargestBlock = 4 * 1024 * 1024;
+// From this size on the next block is made ready ahead.
+constexpr size_t kPreparedBlock = 1024 * 1024;
 
 }  // namespace
 
@@ -98,6 +103,42 @@ void SlotPool::LetBlocksGo() {
   end_ = blocks_.empty() ? nullptr : next_ + blocks_[0].bytes;
 }
 
+SlotPool::Block SlotPool::MapBlock(size_t bytes, bool populate) {
+  int flags = MAP_PRIVATE | MAP_ANONYMOUS;
+#ifdef MAP_POPULATE
+  if (populate) flags |= MAP_POPULATE;
+#endif
+  void* map = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, flags, -1, 0);
+  if (map == MAP_FAILED) throw std::bad_alloc();
+  VY_POISON(map, bytes);
+  return {map, bytes};
+}
+
+void SlotPool::PrepareNextBlock(size_t bytes) {
+  // Nothing is lost when the system has no room yet: the block is asked for
+  // again when it is needed.
+  void* map = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (map == MAP_FAILED) return;
+  VY_POISON(map, bytes);
+  ahead_ = {map, bytes};
+#ifdef MADV_POPULATE_WRITE
+  // The thread takes no signal: they stay with the program's own thread.
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
+  try {
+    preparing_ = std::thread([block = ahead_] { (void)madvise(block.base, block.bytes, MADV_POPULATE_WRITE); });
+  } catch (const std::system_error&) {
+    // Without a thread the pages come as the block fills.
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+#endif
+}
+
+void SlotPool::FinishPreparing() {
+  if (preparing_.joinable()) preparing_.join();
+}
+
 void SlotPool::NewBlock() {
   // Blocks kept from a catalog before are taken again in order.
   if (current_ + 1 < blocks_.size()) {
@@ -107,23 +148,34 @@ void SlotPool::NewBlock() {
     return;
   }
   const size_t bytes = blocks_.empty() ? kFirstBlock : std::min(blocks_.back().bytes * 2, kLargestBlock);
-  // A block is filled from its start as soon as it exists: its pages are
-  // taken from the system all at once rather than one fault at a time.
-  int flags = MAP_PRIVATE | MAP_ANONYMOUS;
-#ifdef MAP_POPULATE
-  flags |= MAP_POPULATE;
-#endif
-  void* map = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, flags, -1, 0);
-  if (map == MAP_FAILED) throw std::bad_alloc();
-  char* base = static_cast<char*>(map);
-  VY_POISON(base, bytes);
-  blocks_.push_back({base, bytes});
+  Block block;
+  if (ahead_.base) {
+    FinishPreparing();
+    block = ahead_;
+    ahead_ = {nullptr, 0};
+  } else {
+    // A block is filled from its start as soon as it exists: its pages are
+    // taken from the system all at once rather than one fault at a time.
+    block = MapBlock(bytes, true);
+  }
+  blocks_.push_back(block);
+  // A pool grown this far fills a large catalog: the pages of its next block
+  // are taken meanwhile on another processor, and the one reading the
+  // catalog finds them ready.
+  const size_t nextBytes = std::min(block.bytes * 2, kLargestBlock);
+  if (nextBytes >= kPreparedBlock) PrepareNextBlock(nextBytes);
   current_ = blocks_.size() - 1;
-  next_ = base;
-  end_ = base + bytes;
+  next_ = static_cast<char*>(block.base);
+  end_ = next_ + block.bytes;
 }
 
 void SlotPool::ReleaseBlocks() {
+  FinishPreparing();
+  if (ahead_.base) {
+    VY_UNPOISON(ahead_.base, ahead_.bytes);
+    munmap(ahead_.base, ahead_.bytes);
+    ahead_ = {nullptr, 0};
+  }
   for (const Block& b : blocks_) {
     VY_UNPOISON(b.base, b.bytes);
     munmap(b.base, b.bytes);

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -65,6 +66,9 @@ class SlotPool {
     void* base;
     size_t bytes;
   };
+  static Block MapBlock(size_t bytes, bool populate);
+  void PrepareNextBlock(size_t bytes);
+  void FinishPreparing();
   size_t slot_;
   void* free_ = nullptr;  // slots given back, each holding the next
   char* next_ = nullptr;  // the unused rest of the newest block
@@ -72,6 +76,10 @@ class SlotPool {
   std::vector<Block> blocks_;
   size_t current_ = 0;  // the block next_ is in
   size_t live_ = 0;
+  // The block after the newest, its pages being taken from the system by
+  // another thread while the newest fills.
+  Block ahead_{nullptr, 0};
+  std::thread preparing_;
 };
 
 // Sizes of a DOS layout: a string of N takes N + 1 bytes, an integer 2, a link 4.
