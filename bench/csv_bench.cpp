@@ -155,9 +155,14 @@ void BM_CsvExport(benchmark::State& state) {
   double peak = 0;
   for (auto _ : state) {
     for (int run = 0; run < kRuns; ++run) {
+      // Each command starts with nothing of the one before still on its way
+      // to the disk: the export's own flush would otherwise wait for the
+      // copy's bytes too. The syncs are not timed.
       Run cp = RunChild({"cp", "LARGE.CSV", "COPY.CSV"}, c.dir.dir);
+      RunChild({"sync"}, c.dir.dir);
       Run ex = RunChild({Program(), "--export-csv", "LARGE", "-o", "OUT.CSV"}, c.dir.dir);
       Run out = RunChild({Program(), "--export-csv", "LARGE"}, c.dir.dir, (c.dir.dir / "STDOUT.CSV").string());
+      RunChild({"sync"}, c.dir.dir);
       if (!cp.ok || !ex.ok || !out.ok) return state.SkipWithError("the export or the copy failed");
       copies.push_back(cp.seconds);
       exports.push_back(ex.seconds);

@@ -336,7 +336,6 @@ WriteResult WriteCatalogFile(const std::string& dosPath, ArtistRec* firstArtist,
     result.error = rc;
     return result;
   }
-  file.WriteBackEarly();
   const long total = CountArtists(firstArtist);
   TextOut out;
   for (ArtistRec* artist = firstArtist; artist; artist = artist->next) {

@@ -851,7 +851,6 @@ int TextWriter::Open(const std::string& dosPath, bool ownFile) {
   temp_ = temp;
   target_ = host;
   written_ = writebackFrom_ = 0;
-  earlyWriteback_ = false;
   buf_.clear();
   buf_.reserve(kBlockSize);
   return kOk;
@@ -882,7 +881,9 @@ bool TextWriter::FlushBuffer() {
   }
   buf_.clear();
 #ifdef SYNC_FILE_RANGE_WRITE
-  if (earlyWriteback_ && error_ == 0 && written_ - writebackFrom_ >= static_cast<long long>(kWritebackStep)) {
+  // A large file goes to the disk while the rest of it is still being made,
+  // so the flush of Commit waits only for its last part.
+  if (error_ == 0 && written_ - writebackFrom_ >= static_cast<long long>(kWritebackStep)) {
     (void)sync_file_range(fd_, writebackFrom_, written_ - writebackFrom_, SYNC_FILE_RANGE_WRITE);
     writebackFrom_ = written_;
   }

@@ -142,11 +142,6 @@ class TextWriter {
   int CreatePrivate(const std::string& dosPath);
   // The new file's permission bits (set-ID and sticky bits never) and group.
   void TakeModesOf(unsigned mode, unsigned group);
-  // The file goes to the disk while the rest of it is still being made, so
-  // the flush of Commit waits only for its last part: for a file of some
-  // megabytes that someone waits for (a catalog being saved). A file of
-  // hundreds of megabytes is written faster as a whole at the end.
-  void WriteBackEarly() { earlyWriteback_ = true; }
   bool IsOpen() const { return fd_ >= 0; }
   bool Write(std::string_view text);      // false once any write failed
   bool WriteLine(std::string_view line);  // text + CR LF
@@ -180,7 +175,6 @@ class TextWriter {
   std::string target_, temp_;
   int error_ = 0;
   long long written_ = 0, writebackFrom_ = 0;  // bytes in the file; where writeback last began
-  bool earlyWriteback_ = false;
 };
 
 // Removes the temporary files of writers that have not finished. Safe inside
