@@ -510,26 +510,25 @@ TEST_F(CatalogWriteTest, ABackupBeforeASaveIsKeptApartWhenTheSaveFails) {
   EXPECT_FALSE(fs::equivalent("CAT.VYD", "CAT.VYB"));
   EXPECT_EQ(Slurp("CAT.VYB"), "v1\r\n1\r\n");
   EXPECT_EQ(Slurp("CAT.VYD"), "v1\r\n1\r\n");
-
-  fs::remove("CAT.VYB");
-  fs::create_directory("CAT.VYB");
-  b = catalog::MakeBackupBeforeSave("CAT.VYD", "CAT.VYB");
-  EXPECT_TRUE(b.notSaved);
 }
 
+// Both ways of keeping a backup: a copy, and the one before a save.
 TEST_F(CatalogWriteTest, BackupCopiesTheCatalogAndReportsEachFailure) {
-  std::ofstream("CAT.VYD", std::ios::binary) << "v1\r\n1\r\n";
-  std::ofstream("CAT.VYB", std::ios::binary) << "v0\r\n1\r\n";
-  catalog::BackupResult b = catalog::MakeBackup("CAT.VYD", "CAT.VYB");
-  EXPECT_FALSE(b.oldBackupNotRemoved);
-  EXPECT_FALSE(b.notSaved);
-  EXPECT_EQ(Slurp("CAT.VYB"), "v1\r\n1\r\n");
-  EXPECT_EQ(Slurp("CAT.VYD"), "v1\r\n1\r\n");
+  for (auto backUp : {&catalog::MakeBackup, &catalog::MakeBackupBeforeSave}) {
+    fs::remove_all("CAT.VYB");
+    std::ofstream("CAT.VYD", std::ios::binary) << "v1\r\n1\r\n";
+    std::ofstream("CAT.VYB", std::ios::binary) << "v0\r\n1\r\n";
+    catalog::BackupResult b = backUp("CAT.VYD", "CAT.VYB");
+    EXPECT_FALSE(b.oldBackupNotRemoved);
+    EXPECT_FALSE(b.notSaved);
+    EXPECT_EQ(Slurp("CAT.VYB"), "v1\r\n1\r\n");
+    EXPECT_EQ(Slurp("CAT.VYD"), "v1\r\n1\r\n");
 
-  fs::remove("CAT.VYB");
-  fs::create_directory("CAT.VYB");
-  b = catalog::MakeBackup("CAT.VYD", "CAT.VYB");
-  EXPECT_TRUE(b.notSaved);
+    fs::remove("CAT.VYB");
+    fs::create_directory("CAT.VYB");
+    b = backUp("CAT.VYD", "CAT.VYB");
+    EXPECT_TRUE(b.notSaved);
+  }
 }
 
 }  // namespace
