@@ -154,31 +154,9 @@ bool SameNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Outside text made safe for a note: control bytes (C0, DEL and C1) escaped,
-// so a file cannot steer the terminal the notes are shown on; a long text cut
-// after 40 characters, never inside one.
-std::string Safe(std::string_view utf8) {
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  size_t shown = 0;
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    unsigned c = static_cast<unsigned char>(utf8[i]);
-    if ((c & 0xC0) != 0x80 && ++shown > 40) {
-      out += "...";
-      break;
-    }
-    if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) < 0xA0) {
-      c = static_cast<unsigned char>(utf8[++i]);  // U+0080..U+009F
-    } else if (c >= 0x20 && c != 0x7F) {
-      out.push_back(static_cast<char>(c));
-      continue;
-    }
-    out += "\\x";
-    out.push_back(hex[c >> 4]);
-    out.push_back(hex[c & 15]);
-  }
-  return out;
-}
+// Outside text made safe for a note, so a file cannot steer the terminal the
+// notes are shown on; a long text cut after 40 characters.
+std::string Safe(std::string_view utf8) { return platform::EscapeUtf8Controls(utf8, 40); }
 
 std::string Quoted(std::string_view utf8) { return "\"" + Safe(utf8) + "\""; }
 

@@ -11,6 +11,7 @@
 #include "library/folder_walk.h"
 #include "platform/terminal.h"
 #include "platform/text.h"
+#include "platform/utf8.h"
 
 namespace library {
 
@@ -87,24 +88,7 @@ const char* NoteKindText(NoteKind kind) {
   return "";
 }
 
-std::string Printable(std::string_view text) {
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned c = static_cast<unsigned char>(text[i]);
-    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-        static_cast<unsigned char>(text[i + 1]) < 0xA0) {
-      c = static_cast<unsigned char>(text[++i]);  // U+0080..U+009F
-    } else if (c >= 0x20 && c != 0x7F) {
-      out.push_back(static_cast<char>(c));
-      continue;
-    }
-    out += "\\x";
-    out.push_back(hex[c >> 4]);
-    out.push_back(hex[c & 15]);
-  }
-  return out;
-}
+std::string Printable(std::string_view text) { return platform::EscapeUtf8Controls(text); }
 
 // ---------------------------------------------------------------------------
 // Styles
