@@ -607,10 +607,6 @@ void UnregisterPending(int& slot) {
   slot = -1;
 }
 
-}  // namespace
-
-namespace {
-
 // Six characters for a temporary name, as mkstemp makes them.
 std::string TempSuffix() {
   static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";

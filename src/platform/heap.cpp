@@ -103,10 +103,12 @@ void SlotPool::LetBlocksGo() {
   end_ = blocks_.empty() ? nullptr : next_ + blocks_[0].bytes;
 }
 
-SlotPool::Block SlotPool::MapBlock(size_t bytes, bool populate) {
+SlotPool::Block SlotPool::MapBlock(size_t bytes) {
+  // A block is filled from its start as soon as it exists: its pages are
+  // taken from the system all at once rather than one fault at a time.
   int flags = MAP_PRIVATE | MAP_ANONYMOUS;
 #ifdef MAP_POPULATE
-  if (populate) flags |= MAP_POPULATE;
+  flags |= MAP_POPULATE;
 #endif
   void* map = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, flags, -1, 0);
   if (map == MAP_FAILED) throw std::bad_alloc();
@@ -154,9 +156,7 @@ void SlotPool::NewBlock() {
     block = ahead_;
     ahead_ = {nullptr, 0};
   } else {
-    // A block is filled from its start as soon as it exists: its pages are
-    // taken from the system all at once rather than one fault at a time.
-    block = MapBlock(bytes, true);
+    block = MapBlock(bytes);
   }
   blocks_.push_back(block);
   // A pool grown this far fills a large catalog: the pages of its next block

@@ -66,7 +66,7 @@ class SlotPool {
     void* base;
     size_t bytes;
   };
-  static Block MapBlock(size_t bytes, bool populate);
+  static Block MapBlock(size_t bytes);
   void PrepareNextBlock(size_t bytes);
   void FinishPreparing();
   size_t slot_;
