@@ -21,6 +21,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/line_end.h"
 #include "platform/number_text.h"
 
 namespace platform::dos {
@@ -30,7 +31,6 @@ namespace {
 // Bytes still allowed before writes fail; negative when no failure is planned.
 long long g_writeBudget = -1;
 
-constexpr int kEndOfFileChar = 26;
 // Files are read and written in blocks of this size.
 constexpr size_t kBlockSize = 64 * 1024;
 constexpr size_t kWritebackStep = 4 * 1024 * 1024;
@@ -408,39 +408,6 @@ namespace {
 // megabytes then costs a hundred reads, and a block still fits the cache.
 constexpr size_t kLargeReadBlock = 1024 * 1024;
 
-// The first line end ('\n') or end-of-file mark in [p, p + n), or none.
-// Lines are short: sixteen bytes at a time usually find the end in one
-// step. Eight bytes are looked at together where that is not at hand: a
-// byte is one of the two when the word XOR its pattern has a zero byte
-// there (the lowest such flag is exact, which is all that is used).
-[[gnu::always_inline]] inline const char* FindLineEnd(const char* p, size_t n) {
-  const char* end = p + n;
-#ifdef __SSE2__
-  const __m128i newline = _mm_set1_epi8('\n'), mark = _mm_set1_epi8(kEndOfFileChar);
-  while (end - p >= 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const unsigned found = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, newline), _mm_cmpeq_epi8(v, mark))));
-    if (found) return p + std::countr_zero(found);
-    p += 16;
-  }
-#endif
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
-    while (end - p >= 8) {
-      uint64_t w;
-      std::memcpy(&w, p, 8);
-      const uint64_t a = w ^ (kOnes * '\n'), b = w ^ (kOnes * kEndOfFileChar);
-      const uint64_t found = (((a - kOnes) & ~a) | ((b - kOnes) & ~b)) & kHighs;
-      if (found) return p + (std::countr_zero(found) >> 3);
-      p += 8;
-    }
-  }
-  for (; p < end; ++p)
-    if (*p == '\n' || *p == kEndOfFileChar) return p;
-  return nullptr;
-}
-
 }  // namespace
 
 TextReader::~TextReader() { Close(); }
@@ -489,25 +456,7 @@ bool TextReader::Refill() {
   }
 }
 
-bool TextReader::ReadLine(std::string_view& line) {
-  // Nearly every line ends with LF inside the block at hand: it is handed out
-  // at once, by the same rules as below.
-  if (!eof_ && pos_ < end_) {
-    const char* p = data_ + pos_;
-    const char* t = FindLineEnd(p, end_ - pos_);
-    if (t && *t == '\n') {
-      size_t length = static_cast<size_t>(t - p);
-      pos_ += length + 1;
-      if (length <= maxLine_) {
-        if (length > 0 && p[length - 1] == '\r') --length;
-      } else {
-        length = maxLine_;
-      }
-      line = std::string_view(p, length);
-      ++lines_;
-      return true;
-    }
-  }
+bool TextReader::ReadLineAcrossBlocks(std::string_view& line) {
   line = std::string_view();
   if (!IsOpen() || eof_) return false;
   // A line inside the block is handed out where it lies; one that runs
@@ -569,7 +518,7 @@ bool TextReader::AtEof() {
     eof_ = true;
     return true;
   }
-  if (data_[pos_] == kEndOfFileChar) {
+  if (data_[pos_] == kEndOfFileMark) {
     eof_ = true;
     return true;
   }

@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/fixed_string.h"
+#include "platform/line_end.h"
 
 namespace platform::dos {
 
@@ -101,7 +102,27 @@ class TextReader {
   // The next line without its end; false (and the line empty) at the end.
   bool ReadLine(std::string& line);
   // The same without a copy: the view holds until the next read or Close.
-  bool ReadLine(std::string_view& line);
+  // Nearly every line ends with LF inside the block at hand: it is handed out
+  // at once, by the same rules as a line that runs across blocks.
+  bool ReadLine(std::string_view& line) {
+    if (!eof_ && pos_ < end_) {
+      const char* p = data_ + pos_;
+      const char* t = FindLineEnd(p, end_ - pos_);
+      if (t && *t == '\n') {
+        size_t length = static_cast<size_t>(t - p);
+        pos_ += length + 1;
+        if (length <= maxLine_) {
+          if (length > 0 && p[length - 1] == '\r') --length;
+        } else {
+          length = maxLine_;
+        }
+        line = std::string_view(p, length);
+        ++lines_;
+        return true;
+      }
+    }
+    return ReadLineAcrossBlocks(line);
+  }
   bool AtEof();
   // 100 once a read failed (the lines before it were delivered), else 0.
   int Error() const { return error_; }
@@ -111,6 +132,7 @@ class TextReader {
 
  private:
   bool Refill();
+  bool ReadLineAcrossBlocks(std::string_view& line);
   const char* data_ = nullptr;  // the block being read: buf_ or the caller's bytes
   size_t pos_ = 0, end_ = 0;
   std::string buf_;
