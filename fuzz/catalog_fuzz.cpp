@@ -1,5 +1,6 @@
-// The catalog reader on any bytes: it must not crash, hang or leak, and what
-// it read must come back the same through the writer and the reader again.
+// The catalog reader on any bytes: it must not crash, hang or leak, what it
+// read must come back the same through the writer and the reader again, and
+// a read in parts on several processors must give what the whole read gives.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -21,6 +22,12 @@ catalog::ArtistRec* Read(std::string_view bytes, catalog::ReadResult& result) {
   return first;
 }
 
+// Reading at once allowed: the bytes go in parts wherever they can.
+class AtOnce : public catalog::ReadProgress {
+ public:
+  bool MayReadAtOnce() const override { return true; }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -29,6 +36,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   catalog::ArtistRec* catalog = Read(std::string_view(reinterpret_cast<const char*>(data), size), first);
   const std::string written = catalog::CatalogBytes(catalog);
   catalog::FreeCatalog(catalog);
+
+  {
+    const int parts = size > 0 ? 2 + data[0] % 15 : 2;
+    catalog::ArtistRec* inParts = nullptr;
+    AtOnce atOnce;
+    const catalog::ReadResult r = catalog::ReadCatalogBytes(std::string_view(reinterpret_cast<const char*>(data), size),
+                                                            platform::dos::TextReader::kDosLine, 11, parts, inParts,
+                                                            atOnce);
+    if (r.end != first.end || r.line != first.line || r.artists != first.artists || r.releases != first.releases ||
+        r.songs != first.songs || r.memoryMessage != first.memoryMessage || catalog::CatalogBytes(inParts) != written)
+      std::abort();
+    catalog::FreeCatalog(inParts);
+  }
 
   // Whatever was kept, the file written from it reads back whole, with the
   // same records. Its bytes may differ once: a one-character track (a song

@@ -42,6 +42,9 @@ class LoadProgress : public catalog::ReadProgress {
     ui::ShowError("Error in Input File Format.", "Entire Database NOT loaded.");
   }
   void ArtistDone(catalog::ArtistRec& artist) override { catalog::PageOut(&artist, true); }
+  // Without paging nothing happens between artists but the status row.
+  bool MayReadAtOnce() const override { return !config::Config().useSwapFile; }
+  void LongStepStarting() override { platform::ShowNow(); }
 };
 
 // The spinner and the percentage while a catalog is written.

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string_view>
+#include <vector>
 
 #include "catalog/swap_file.h"
 #include "platform/number_text.h"
+#include "platform/parallel.h"
 
 namespace catalog {
 
@@ -112,10 +116,20 @@ void ReadArtistHead(FieldReader& in, ArtistRec& artist, int styleCount, ReadProg
   if (artist.styleIndex > styleCount) artist.styleIndex = static_cast<int16_t>(styleCount);
 }
 
+// Records of the catalog itself, each counted against the heap as it is
+// made; none after the memory report.
+struct CatalogRecords {
+  ArtistRec* NewArtist() { return catalog::NewArtist(); }
+  ReleaseRec* NewRelease() { return catalog::NewRelease(); }
+  SongRec* NewSong() { return catalog::NewSong(); }
+};
+
 // A release after its title line: the release is already in the artist's
 // list, so whatever is read before a failure stays. False when a song could
 // not be made.
-bool ReadReleaseBody(FieldReader& in, ReleaseRec& release, long& songs, bool padOneCharTrack = true) {
+template <class Records = CatalogRecords>
+bool ReadReleaseBody(FieldReader& in, ReleaseRec& release, long& songs, bool padOneCharTrack = true,
+                     Records&& records = Records()) {
   in.Numbers(release.year);
   in.Numbers(release.typeIndex, release.mediaIndex, release.qualityIndex);
   in.Text(release.company);
@@ -125,7 +139,7 @@ bool ReadReleaseBody(FieldReader& in, ReleaseRec& release, long& songs, bool pad
   in.Numbers(songCount);
   SongRec* last = nullptr;
   for (int i = 0; i < songCount && !in.Failed(); ++i) {
-    SongRec* song = NewSong();
+    SongRec* song = records.NewSong();
     if (!song) return false;
     (last ? last->next : release.firstSong) = song;
     last = song;
@@ -255,8 +269,10 @@ bool AppendArtist(TextOut& out, ArtistRec& artist) {
 
 }  // namespace
 
-ReadResult ReadCatalog(dos::TextReader& in, int styleCount, ArtistRec*& firstArtist,
-                       ReadProgress& progress) {
+namespace {
+
+ReadResult ReadOneByOne(dos::TextReader& in, int styleCount, ArtistRec*& firstArtist,
+                        ReadProgress& progress) {
   ReadResult result;
   FieldReader fields(in);
   // An empty file is what saving an empty catalog writes: it stands for an
@@ -325,6 +341,201 @@ ReadResult ReadCatalog(dos::TextReader& in, int styleCount, ArtistRec*& firstArt
   }
   if (artist) progress.ArtistDone(*artist);
   return result;
+}
+
+// A file read in parts: each part starts at the name line of an artist
+// that follows an empty line, where an artist very likely begins, and runs
+// up to the first other part's start that it reaches as an artist's
+// beginning, or to the file's end. The part from the file's start is read
+// as the whole file would be read; a part that the one before reached so
+// starts where the whole read would start an artist, so part by part the
+// records are those of the whole read. A part that no part before reaches
+// (its empty line was a field, not the end of an artist) is left out.
+// Anything out of the ordinary (a line that cannot be read, a heap without
+// room) sends the whole file to the read of one line after another, which
+// shows and keeps what it always has.
+struct Part {
+  size_t start = 0;
+  size_t limit = 0;  // where the next part is thought to start
+  RecordBatch records;
+  ArtistRec* first = nullptr;
+  ArtistRec* last = nullptr;
+  long artists = 0, releases = 0, songs = 0;
+  size_t end = 0;          // where the part after it starts
+  bool toTheEnd = false;   // ends at the end of the file
+  bool read = false;       // every line as the grammar asks
+};
+
+// What the parts read: the file's bytes at hand, or the file itself, each
+// part through a reader of its own.
+struct Source {
+  std::string_view bytes;
+  const dos::TextReader* file = nullptr;
+  size_t size = 0;
+  size_t maxLine = dos::TextReader::kNoLimit;
+  void Open(dos::TextReader& part, size_t offset, size_t blockBytes) const {
+    if (file)
+      part.OpenPartOf(*file, offset, blockBytes);
+    else
+      part.OpenBytes(bytes.substr(offset));
+  }
+};
+
+// A part reads its file in blocks of this: each in a buffer of its own.
+constexpr size_t kPartBlock = 256 * 1024;
+
+// Where the name line after the first empty line that starts at or after
+// `from` begins; 0 when there is none.
+size_t ArtistStartAfter(const Source& source, size_t from) {
+  if (from == 0 || from > source.size) return 0;
+  dos::TextReader in(source.maxLine);
+  // From the line end before `from`: the first line is what is left of it.
+  const size_t at = from - 1;
+  source.Open(in, at, 4096);
+  std::string_view line;
+  if (!in.ReadLine(line)) return 0;
+  while (in.ReadLine(line))
+    if (line.empty()) return at + in.Offset();
+  return 0;
+}
+
+void ReadPart(const Source& source, int styleCount, const std::vector<size_t>& starts, Part& part) {
+  dos::TextReader in(source.maxLine);
+  source.Open(in, part.start, kPartBlock);
+  FieldReader fields(in);
+  ReadProgress quiet;
+  RecordBatch& records = part.records;
+  records.ReserveFor(part.limit - part.start);
+  ArtistRec* artist = records.NewArtist();
+  part.first = artist;
+  ++part.artists;
+  ReadArtistHead(fields, *artist, styleCount, quiet);
+  ReleaseRec* lastRelease = nullptr;
+  while (!fields.Failed() && !fields.AtEnd()) {
+    std::string_view line;
+    if (!fields.Line(line)) break;
+    if (line.empty()) {
+      const size_t at = part.start + in.Offset();
+      if (std::binary_search(starts.begin(), starts.end(), at)) {
+        part.end = at;
+        break;
+      }
+      ArtistRec* next = records.NewArtist();
+      artist->next = next;
+      artist = next;
+      ++part.artists;
+      lastRelease = nullptr;
+      ReadArtistHead(fields, *artist, styleCount, quiet);
+    } else {
+      ReleaseRec* release = records.NewRelease();
+      (lastRelease ? lastRelease->next : artist->firstRelease) = release;
+      lastRelease = release;
+      ++part.releases;
+      release->title = line;
+      ReadReleaseBody(fields, *release, part.songs, true, records);
+    }
+  }
+  part.last = artist;
+  part.toTheEnd = part.end == 0;
+  part.read = !fields.Failed();
+}
+
+// The file read in parts: true with the catalog in firstArtist, or false
+// with nothing made, nothing shown and the heap as it was.
+bool ReadInParts(const Source& source, int styleCount, int parts, ArtistRec*& firstArtist,
+                 ReadProgress& progress, ReadResult& result) {
+  std::vector<size_t> starts{0};
+  for (int i = 1; i < parts; ++i) {
+    const size_t at = ArtistStartAfter(source, source.size / static_cast<size_t>(parts) * static_cast<size_t>(i));
+    if (at > starts.back() && at < source.size) starts.push_back(at);
+  }
+  if (starts.size() < 2) return false;
+
+  // The first artist is shown while the parts are read, as a read one
+  // artist after another would show it first.
+  {
+    dos::TextReader first(source.maxLine);
+    source.Open(first, 0, 4096);
+    FieldReader fields(first);
+    if (fields.AtEnd()) return false;
+    ArtistRec head;
+    fields.Text(head.name);
+    if (fields.Failed()) return false;
+    progress.ArtistStarted(head);
+    progress.LongStepStarting();
+  }
+
+  std::unique_ptr<Part[]> read(new Part[starts.size()]);
+  for (size_t i = 0; i < starts.size(); ++i) {
+    read[i].start = starts[i];
+    read[i].limit = i + 1 < starts.size() ? starts[i + 1] : source.size;
+  }
+  try {
+    platform::RunInParts(static_cast<int>(starts.size()), [&](int i) {
+      ReadPart(source, styleCount, starts, read[static_cast<size_t>(i)]);
+    });
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+
+  // The parts the file is made of, from the first on.
+  std::vector<RecordBatch*> batches;
+  std::vector<Part*> chain;
+  for (size_t i = 0;;) {
+    Part& part = read[i];
+    if (!part.read) return false;
+    chain.push_back(&part);
+    batches.push_back(&part.records);
+    if (part.toTheEnd) break;
+    i = static_cast<size_t>(std::lower_bound(starts.begin(), starts.end(), part.end) - starts.begin());
+  }
+  if (!HandOver(batches.data(), batches.size())) return false;
+  for (size_t i = 0; i + 1 < chain.size(); ++i) chain[i]->last->next = chain[i + 1]->first;
+  for (const Part* part : chain) {
+    result.artists += part->artists;
+    result.releases += part->releases;
+    result.songs += part->songs;
+  }
+  firstArtist = chain.front()->first;
+  progress.ArtistStarted(*chain.back()->last);
+  progress.StepDone();
+  return true;
+}
+
+// Below this a file is read in one go: threads would cost more than they save.
+constexpr size_t kAtOnceBytes = 4 * 1024 * 1024;
+constexpr size_t kPartBytes = 1024 * 1024;
+
+}  // namespace
+
+ReadResult ReadCatalog(dos::TextReader& in, int styleCount, ArtistRec*& firstArtist,
+                       ReadProgress& progress) {
+  Source source;
+  source.file = &in;
+  source.maxLine = in.MaxLine();
+  ReadResult result;
+  // The parts read the file through readers of their own: `in` is still at
+  // the start when they give up.
+  if (!firstArtist && progress.MayReadAtOnce() && progress.KeepsArtists() && in.UnreadFileSize(source.size) &&
+      source.size >= kAtOnceBytes &&
+      ReadInParts(source, styleCount, platform::PartsFor(source.size, kPartBytes), firstArtist, progress, result))
+    return result;
+  return ReadOneByOne(in, styleCount, firstArtist, progress);
+}
+
+ReadResult ReadCatalogBytes(std::string_view bytes, size_t maxLine, int styleCount, int parts,
+                            ArtistRec*& firstArtist, ReadProgress& progress) {
+  Source source;
+  source.bytes = bytes;
+  source.size = bytes.size();
+  source.maxLine = maxLine;
+  ReadResult result;
+  if (!firstArtist && parts >= 2 && progress.MayReadAtOnce() && progress.KeepsArtists() &&
+      ReadInParts(source, styleCount, std::min(parts, platform::kMaxParts), firstArtist, progress, result))
+    return result;
+  dos::TextReader in(maxLine);
+  in.OpenBytes(bytes);
+  return ReadOneByOne(in, styleCount, firstArtist, progress);
 }
 
 WriteResult WriteCatalogFile(const std::string& dosPath, ArtistRec* firstArtist,

@@ -48,6 +48,16 @@ class ReadProgress {
   // artist is then freed, releases and all, as soon as the next one begins,
   // so the read needs the memory of one artist whatever the file's size.
   virtual bool KeepsArtists() const { return true; }
+  // True when nothing has to happen between one artist and the next (no
+  // paging, every artist kept): a large file may then be read in parts on
+  // several processors at once. Such a read tells the first artist's start
+  // and LongStepStarting before it, and only once all is read the last
+  // artist's start and one StepDone, so what is shown at the end is what
+  // a read of one artist after another leaves.
+  virtual bool MayReadAtOnce() const { return false; }
+  // A read without calls in between is starting: what is shown now should
+  // reach the person at once.
+  virtual void LongStepStarting() {}
 };
 
 // Reads a catalog file from `in`. firstArtist must be none: it takes the
@@ -56,6 +66,12 @@ class ReadProgress {
 // An empty file is an empty catalog.
 ReadResult ReadCatalog(platform::dos::TextReader& in, int styleCount, ArtistRec*& firstArtist,
                        ReadProgress& progress);
+// The same from the file's bytes at hand, read in up to `parts` parts at
+// once where the progress allows it; lines are cut to maxLine as the reader
+// of the file cuts them. Whatever the parts, the result, the records and
+// the heap are those of a read of one line after another.
+ReadResult ReadCatalogBytes(std::string_view bytes, size_t maxLine, int styleCount, int parts,
+                            ArtistRec*& firstArtist, ReadProgress& progress);
 
 // ---------------------------------------------------------------------------
 // Writing

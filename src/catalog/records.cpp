@@ -80,6 +80,59 @@ SongRec* NewSong() {
   return Make<SongRec>();
 }
 
+struct RecordBatch::Pools {
+  platform::SlotPool artists{sizeof(ArtistRec), alignof(ArtistRec)};
+  platform::SlotPool releases{sizeof(ReleaseRec), alignof(ReleaseRec)};
+  platform::SlotPool songs{sizeof(SongRec), alignof(SongRec)};
+};
+
+RecordBatch::RecordBatch() : pools_(new Pools) {}
+RecordBatch::~RecordBatch() { delete pools_; }
+
+void RecordBatch::ReserveFor(size_t fileBytes) {
+  // The fewest bytes of the file each record takes: a song its track, its
+  // title and "0 0" with their line ends; a release a title of one
+  // character and six lines of which four hold a number; an artist an
+  // empty line, a name line and its style.
+  pools_->songs.ReserveRoom(fileBytes / 6 * sizeof(SongRec));
+  pools_->releases.ReserveRoom(fileBytes / 15 * sizeof(ReleaseRec));
+  pools_->artists.ReserveRoom(fileBytes / 4 * sizeof(ArtistRec));
+}
+
+ArtistRec* RecordBatch::NewArtist() {
+  void* slot = pools_->artists.Take();
+  heapBytes_ += kArtistRecSize;
+  return new (slot) ArtistRec;
+}
+
+ReleaseRec* RecordBatch::NewRelease() {
+  void* slot = pools_->releases.Take();
+  heapBytes_ += kReleaseRecSize;
+  return new (slot) ReleaseRec;
+}
+
+SongRec* RecordBatch::NewSong() {
+  void* slot = pools_->songs.Take();
+  heapBytes_ += kSongRecSize;
+  return new (slot) SongRec;
+}
+
+bool HandOver(RecordBatch* const* batches, size_t count) {
+  int64_t total = 0;
+  for (size_t i = 0; i < count; ++i) total += batches[i]->heapBytes_;
+  platform::Heap& heap = platform::heap();
+  // Made one by one, each record would have needed the reserve left before
+  // it; all of them fit so when it is still left after the last.
+  if (heap.FreeBytes() - total < kRecordReserve || !heap.Take(total)) return false;
+  for (size_t i = 0; i < count; ++i) {
+    PoolOf<ArtistRec>().Adopt(batches[i]->pools_->artists);
+    PoolOf<ReleaseRec>().Adopt(batches[i]->pools_->releases);
+    PoolOf<SongRec>().Adopt(batches[i]->pools_->songs);
+    batches[i]->heapBytes_ = 0;
+  }
+  return true;
+}
+
 void FreeSong(SongRec*& song) {
   if (!song) return;
   Unmake(song);

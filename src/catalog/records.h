@@ -73,6 +73,39 @@ ArtistRec* NewArtist();
 ReleaseRec* NewRelease();
 SongRec* NewSong();
 
+// Records made apart from the catalog's own, on a thread of their own: a
+// large file read in parts makes each part's records so. Nothing is counted
+// against the heap until they are handed over; records never handed over go
+// with the batch.
+class RecordBatch {
+ public:
+  RecordBatch();
+  ~RecordBatch();
+  RecordBatch(const RecordBatch&) = delete;
+  RecordBatch& operator=(const RecordBatch&) = delete;
+  // Room for the records of up to `fileBytes` of a catalog file, the most
+  // such bytes can hold, its pages taken only as records fill them.
+  void ReserveFor(size_t fileBytes);
+
+  // With their starting values; std::bad_alloc when the system has no room.
+  ArtistRec* NewArtist();
+  ReleaseRec* NewRelease();
+  SongRec* NewSong();
+  // What the records would count against the heap.
+  int64_t HeapBytes() const { return heapBytes_; }
+
+ private:
+  friend bool HandOver(RecordBatch* const* batches, size_t count);
+  struct Pools;
+  Pools* pools_;
+  int64_t heapBytes_ = 0;
+};
+
+// The records of all the batches become the catalog's, counted against the
+// heap as if each had been made on its own. False, and nothing handed
+// over, when the heap would not keep its reserve after all of them.
+bool HandOver(RecordBatch* const* batches, size_t count);
+
 void FreeSong(SongRec*& song);  // one song, not its successors
 void FreeRelease(ReleaseRec*& release);
 void FreeArtist(ArtistRec* artist);

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "platform/line_end.h"
 #include "platform/number_text.h"
@@ -431,8 +432,11 @@ void TextReader::OpenBytes(std::string_view bytes) {
 }
 
 void TextReader::Close() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0 && ownsFd_) close(fd_);
   fd_ = -1;
+  ownsFd_ = true;
+  readAt_ = -1;
+  base_ = 0;
   memory_ = false;
   data_ = nullptr;
   pos_ = end_ = 0;
@@ -445,10 +449,13 @@ void TextReader::Close() {
 bool TextReader::Refill() {
   if (fd_ < 0 || error_ != 0) return false;
   for (;;) {
-    ssize_t n = read(fd_, buf_.data(), buf_.size());
+    ssize_t n = readAt_ >= 0 ? pread(fd_, buf_.data(), buf_.size(), static_cast<off_t>(readAt_))
+                             : read(fd_, buf_.data(), buf_.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) error_ = kDiskReadError;
     if (n <= 0) return false;
+    if (readAt_ >= 0) readAt_ += n;
+    base_ += end_;
     data_ = buf_.data();
     pos_ = 0;
     end_ = static_cast<size_t>(n);
@@ -510,6 +517,23 @@ bool TextReader::ReadLine(std::string& line) {
   bool read = ReadLine(view);
   line.assign(view.data(), view.size());
   return read;
+}
+
+bool TextReader::UnreadFileSize(size_t& size) const {
+  if (fd_ < 0 || readAt_ >= 0 || eof_ || error_ != 0 || lines_ != 0 || end_ != 0 || base_ != 0) return false;
+  struct stat st;
+  if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return false;
+  size = static_cast<size_t>(st.st_size);
+  return true;
+}
+
+void TextReader::OpenPartOf(const TextReader& file, size_t offset, size_t blockBytes) {
+  Close();
+  if (file.fd_ < 0) return;
+  fd_ = file.fd_;
+  ownsFd_ = false;
+  readAt_ = static_cast<long long>(offset);
+  buf_.resize(std::max<size_t>(blockBytes, 1));
 }
 
 bool TextReader::AtEof() {

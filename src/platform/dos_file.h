@@ -124,6 +124,19 @@ class TextReader {
     return ReadLineAcrossBlocks(line);
   }
   bool AtEof();
+  // The bytes handed out so far, line ends included: where the next line
+  // starts, from where the reading began.
+  size_t Offset() const { return base_ + pos_; }
+  size_t MaxLine() const { return maxLine_; }
+  // The size of the plain file this reads when nothing has been read from
+  // it yet; false for anything else (bytes, a read begun, not a file).
+  bool UnreadFileSize(size_t& size) const;
+  // Reads the same file as `file` (which must stay open meanwhile) from
+  // `offset` on, in blocks of blockBytes, by the same rules, whatever
+  // `file` reads meanwhile: a part of a large file read on a processor of
+  // its own. The file's first line here is what is left of the line the
+  // offset falls in.
+  void OpenPartOf(const TextReader& file, size_t offset, size_t blockBytes);
   // 100 once a read failed (the lines before it were delivered), else 0.
   int Error() const { return error_; }
   // Lines delivered so far: the number of the line last read.
@@ -135,6 +148,9 @@ class TextReader {
   bool ReadLineAcrossBlocks(std::string_view& line);
   const char* data_ = nullptr;  // the block being read: buf_ or the caller's bytes
   size_t pos_ = 0, end_ = 0;
+  size_t base_ = 0;       // bytes of the blocks before this one
+  long long readAt_ = -1; // a part: where its next block is read, else -1
+  bool ownsFd_ = true;
   std::string buf_;
   std::string spill_;  // a line that runs across blocks, cut to maxLine_
   size_t maxLine_;

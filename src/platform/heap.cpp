@@ -70,7 +70,7 @@ void* SlotPool::Take() {
     VY_UNPOISON(slot, slot_);
     free_ = *static_cast<void**>(slot);
   } else {
-    if (static_cast<size_t>(end_ - next_) < slot_) NewBlock();
+    if (static_cast<size_t>(end_ - next_) < slot_ && !TakeRun()) NewBlock();
     slot = next_;
     VY_UNPOISON(slot, slot_);
     next_ += slot_;
@@ -87,6 +87,83 @@ void SlotPool::Give(void* slot) {
   if (--live_ == 0) LetBlocksGo();
 }
 
+void SlotPool::ReserveRoom(size_t bytes) {
+  if (!blocks_.empty() || bytes < slot_) return;
+  bytes = (bytes + kFirstBlock - 1) / kFirstBlock * kFirstBlock;
+  int flags = MAP_PRIVATE | MAP_ANONYMOUS;
+#ifdef MAP_NORESERVE
+  flags |= MAP_NORESERVE;
+#endif
+  void* map = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, flags, -1, 0);
+  if (map == MAP_FAILED) return;
+  VY_POISON(map, bytes);
+  blocks_.push_back({map, bytes});
+  current_ = 0;
+  next_ = static_cast<char*>(map);
+  end_ = next_ + bytes;
+}
+
+bool SlotPool::TakeRun() {
+  while (!runs_.empty()) {
+    auto [begin, end] = runs_.back();
+    runs_.pop_back();
+    if (static_cast<size_t>(end - begin) >= slot_) {
+      next_ = begin;
+      end_ = end;
+      return true;
+    }
+  }
+  return false;
+}
+
+void SlotPool::Adopt(SlotPool& other) {
+  if (&other == this || other.slot_ != slot_) return;
+  other.FinishPreparing();
+  if (!other.blocks_.empty()) {
+    if (live_ == 0) {
+      // Nothing of this pool is in use: its kept blocks go back to the
+      // system and the other's take their place, as they stand.
+      std::vector<Block> kept;
+      kept.swap(blocks_);
+      for (const Block& b : kept) {
+        VY_UNPOISON(b.base, b.bytes);
+        munmap(b.base, b.bytes);
+      }
+      blocks_ = std::move(other.blocks_);
+      current_ = other.current_;
+      next_ = other.next_;
+      end_ = other.end_;
+      free_ = nullptr;
+      runs_ = std::move(other.runs_);
+    } else {
+      // The other's blocks count as filled: they go before the one being
+      // filled, and what they have left is taken before any new block.
+      blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(current_), other.blocks_.begin(),
+                     other.blocks_.end());
+      current_ += other.blocks_.size();
+      if (other.next_ < other.end_) runs_.emplace_back(other.next_, other.end_);
+      runs_.insert(runs_.end(), other.runs_.begin(), other.runs_.end());
+    }
+    // Slots given back to the other go on this pool's list.
+    void* slot = other.free_;
+    while (slot) {
+      VY_UNPOISON(slot, sizeof(void*));
+      void* next = *static_cast<void**>(slot);
+      *static_cast<void**>(slot) = free_;
+      VY_POISON(slot, slot_);
+      free_ = slot;
+      slot = next;
+    }
+    live_ += other.live_;
+  }
+  other.blocks_.clear();
+  other.runs_.clear();
+  other.free_ = nullptr;
+  other.next_ = other.end_ = nullptr;
+  other.current_ = 0;
+  other.live_ = 0;
+}
+
 void SlotPool::LetBlocksGo() {
   // The next catalog is often as large as the one just gone (a catalog
   // opened again): the blocks stay mapped for it, but their pages are the
@@ -98,6 +175,7 @@ void SlotPool::LetBlocksGo() {
     VY_POISON(b.base, b.bytes);
   }
   free_ = nullptr;
+  runs_.clear();
   current_ = 0;
   next_ = blocks_.empty() ? nullptr : static_cast<char*>(blocks_[0].base);
   end_ = blocks_.empty() ? nullptr : next_ + blocks_[0].bytes;
@@ -181,6 +259,7 @@ void SlotPool::ReleaseBlocks() {
     munmap(b.base, b.bytes);
   }
   blocks_.clear();
+  runs_.clear();
   free_ = nullptr;
   next_ = end_ = nullptr;
 }

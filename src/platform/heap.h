@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -54,6 +55,16 @@ class SlotPool {
   // Room for one slot; std::bad_alloc, as from new, when the system has none.
   void* Take();
   void Give(void* slot);
+  // Every slot of `other` (a pool of the same slot size, filled elsewhere,
+  // on another thread) becomes this pool's: its blocks, the slots it has
+  // handed out and the room it has left. `other` is empty afterwards.
+  void Adopt(SlotPool& other);
+  // Room for `bytes` of slots to come in an empty pool, as one block whose
+  // pages come only as they are first used, each on the processor that
+  // uses it: pools filled side by side on several threads, since taking
+  // blocks from the system one after another does not go on at once.
+  // Nothing happens where the system gives no such room.
+  void ReserveRoom(size_t bytes);
   size_t Live() const { return live_; }
   // Bytes taken from the system.
   size_t BlockBytes() const;
@@ -62,6 +73,7 @@ class SlotPool {
   void NewBlock();
   void LetBlocksGo();
   void ReleaseBlocks();
+  bool TakeRun();
   struct Block {
     void* base;
     size_t bytes;
@@ -74,7 +86,9 @@ class SlotPool {
   char* next_ = nullptr;  // the unused rest of the newest block
   char* end_ = nullptr;
   std::vector<Block> blocks_;
-  size_t current_ = 0;  // the block next_ is in
+  size_t current_ = 0;  // the block next_ is in (or after the runs' blocks)
+  // Unused ends of adopted blocks, taken before a new block.
+  std::vector<std::pair<char*, char*>> runs_;
   size_t live_ = 0;
   // The block after the newest, its pages being taken from the system by
   // another thread while the newest fills.

@@ -45,6 +45,11 @@ void LiveUpdate() {
   if (Machine* m = Slot().get()) m->LiveUpdate();
 }
 
+void ShowNow() {
+  if (Machine* m = Slot().get())
+    if (Display* d = m->display()) d->Flush();
+}
+
 void InstallMachine(std::unique_ptr<Machine> m) { Slot() = std::move(m); }
 
 std::unique_ptr<Machine> UninstallMachine() { return std::move(Slot()); }

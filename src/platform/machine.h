@@ -95,6 +95,9 @@ inline int ReadKey() { return keyboard().ReadKey(); }
 // What the screen shows, out to the terminal now and then during a long pass
 // (nothing on a headless machine or without a machine).
 void LiveUpdate();
+// The same at once, whether or not a copy is due: a step that is about to
+// run a while without showing anything.
+void ShowNow();
 inline bool KeyPressed() { return keyboard().KeyPressed(); }
 
 // A headless machine with a scripted keyboard, a recording speaker and a

@@ -1,6 +1,7 @@
-# A real collection, about 32 MB (5,000 artists, 50,000 releases, 600,000 songs): opening it
-# takes visible time, and the status row shows the artists being read while it runs; the
-# process then holds less than 1.5 times the accounted heap; saving it shows the spinner
+# A real collection, about 32 MB (5,000 artists, 50,000 releases, 600,000 songs): opened on
+# one processor it takes visible time, and the status row shows the artists being read while
+# it runs; opened on all of them (in parts at once) it shows the very same screen at the end;
+# the process then holds less than 1.5 times the accounted heap; saving it shows the spinner
 # and the percentage moving and writes the same bytes back, the old file kept as backup.
 . "$(dirname "$0")/lib.sh"
 
@@ -23,30 +24,44 @@ cp "$WORK/LARGE.VYD" "$WORK/original"
 first=$(head -n 1 "$WORK/LARGE.VYD" | tr -d '\r')
 
 heap_kib=131072
-start "$WORK" --heap=$heap_kib
-wait_for "Vinylary! Version v1.00b"
-keys Enter
-keys F10
-keys Down
-keys Enter
-wait_for "Open Music Database File"
-keys -l LARGE
+# Opens LARGE from the File menu, watching the status row as fast as tmux lets us until the
+# first page is there; what the row showed is in $WORK/status.
+open_large() {
+  start "$WORK" --heap=$heap_kib
+  wait_for "Vinylary! Version v1.00b"
+  keys Enter
+  keys F10
+  keys Down
+  keys Enter
+  wait_for "Open Music Database File"
+  keys -l LARGE
+  : > "$WORK/status"
+  tmux -L "$SOCK" send-keys Enter
+  for _ in $(seq 1 3000); do
+    p=$(pane)
+    printf '%s\n' "$p" | sed -n 25p >> "$WORK/status"
+    printf '%s\n' "$p" | sed -n 7p | grep -qF "$first" &&
+      ! printf '%s\n' "$p" | sed -n 25p | grep -qE 'Reading|Loading' && break
+  done
+  sleep 0.3
+  pane | sed -n 7p | grep -qF "$first" || fail "the catalog did not open"
+}
 
-# Watch the status row as fast as tmux lets us until the first page is there.
-: > "$WORK/status"
-tmux -L "$SOCK" send-keys Enter
-for _ in $(seq 1 3000); do
-  p=$(pane)
-  printf '%s\n' "$p" | sed -n 25p >> "$WORK/status"
-  printf '%s\n' "$p" | sed -n 7p | grep -qF "$first" &&
-    ! printf '%s\n' "$p" | sed -n 25p | grep -qE 'Reading|Loading' && break
-done
-pane | sed -n 7p | grep -qF "$first" || fail "the catalog did not open"
+# On one processor the file is read one artist after another, slowly enough to watch.
+one_cpu=$(taskset -pc $$ | sed 's/.*: *//; s/[-,].*//')
+VY_RUN_WITH="taskset -c $one_cpu" open_large
 # An artist named while reading, and not the last one: the row changed before the end.
 grep -oE 'Reading The [A-Za-z]+ [A-Za-z]+ [0-9]+\.\.\.' "$WORK/status" | sort -u > "$WORK/seen"
 [ -s "$WORK/seen" ] || fail "the status row never showed an artist being read"
 grep -qvE ' 5000\.\.\.$' "$WORK/seen" || fail "only the last artist was ever shown"
-echo "seen while reading: $(wc -l < "$WORK/seen") artist names"
+echo "seen while reading: $(wc -l < "$WORK/seen") artist names: $(tr "\n" " " < "$WORK/seen")"
+pane > "$WORK/screen_one_cpu"
+quit_with_yes
+
+# On every processor it is read in parts at once: the same screen, figures and all.
+open_large
+pane > "$WORK/screen_all_cpus"
+diff "$WORK/screen_one_cpu" "$WORK/screen_all_cpus" || fail "the catalog read in parts shows another screen"
 
 # Resident memory against the heap the records take in their DOS layout.
 free_kib=$(row 2 | grep -oE '[0-9]+K Free' | grep -oE '[0-9]+')

@@ -11,6 +11,7 @@ fail() { echo "FAIL: $*"; echo "--- pane ---"; pane; exit 1; }
 
 # Starts the program in $WORK (or the folder given) and keeps the pane after it ends, with
 # its exit code and the terminal's modes written beside it.
+# VY_RUN_WITH, when set, is a command the program runs under (taskset ...).
 start() {
   local dir=${1:-$WORK}; shift || true
   server_gone
@@ -18,7 +19,7 @@ start() {
   local try
   for try in 1 2 3 4 5; do
     tmux -L "$SOCK" -f /dev/null new-session -d -x 80 -y 25 \
-      "cd '$dir' && TERM=${VY_TERM:-xterm-256color} '$BIN' $*; echo \$? > '$WORK/rc'; stty -a > '$WORK/stty'; exec sleep 600" \
+      "cd '$dir' && TERM=${VY_TERM:-xterm-256color} ${VY_RUN_WITH:-} '$BIN' $*; echo \$? > '$WORK/rc'; stty -a > '$WORK/stty'; exec sleep 600" \
       && break
     [ "$try" = 5 ] && fail "tmux would not start"
     sleep 0.5

@@ -285,6 +285,49 @@ TEST_F(DosFileTest, LinesAcrossBlockBoundariesAreWhole) {
   }
 }
 
+// A part of a file read from an offset, in blocks of any size, gives the
+// lines the bytes from there give, and tells where each next line starts;
+// the reader it reads beside is not moved.
+TEST_F(DosFileTest, APartOfAFileReadsAsItsBytesDoWhereverItStarts) {
+  std::string bytes;
+  for (int i = 0; i < 3000; ++i)
+    bytes += std::string(static_cast<size_t>(i % 300), static_cast<char>('a' + i % 26)) + (i % 4 ? "\r\n" : "\n") +
+             (i % 50 == 0 ? "\r\n" : "");
+  bytes += "last line, no end";
+  WriteFile("PART.TXT", bytes);
+  dos::TextReader file(dos::TextReader::kDosLine);
+  ASSERT_EQ(file.Open("part.txt"), 0);
+  size_t size = 0;
+  ASSERT_TRUE(file.UnreadFileSize(size));
+  EXPECT_EQ(size, bytes.size());
+  for (size_t offset : {size_t{0}, size_t{1}, size_t{299}, bytes.size() / 2, bytes.size() - 5}) {
+    for (size_t block : {size_t{7}, size_t{4096}, size_t{1} << 20}) {
+      SCOPED_TRACE(offset);
+      SCOPED_TRACE(block);
+      dos::TextReader part(dos::TextReader::kDosLine), expected(dos::TextReader::kDosLine);
+      part.OpenPartOf(file, offset, block);
+      expected.OpenBytes(std::string_view(bytes).substr(offset));
+      std::string_view a, b;
+      for (;;) {
+        const bool more = expected.ReadLine(b);
+        ASSERT_EQ(part.ReadLine(a), more);
+        if (!more) break;
+        ASSERT_EQ(a, b);
+        ASSERT_EQ(part.Offset(), expected.Offset());
+      }
+      EXPECT_TRUE(part.AtEof());
+    }
+  }
+  // Nothing read from the file itself meanwhile.
+  std::string_view first;
+  ASSERT_TRUE(file.ReadLine(first));
+  EXPECT_EQ(first, "");
+  EXPECT_FALSE(file.UnreadFileSize(size));  // a read has begun
+  dos::TextReader bytesOnly;
+  bytesOnly.OpenBytes(bytes);
+  EXPECT_FALSE(bytesOnly.UnreadFileSize(size));
+}
+
 // A FIFO, a device or a socket is refused like a missing file, before
 // anything is opened: nothing waits for a writer or reads without end.
 TEST_F(DosFileTest, OnlyOrdinaryFilesAreOpened) {

@@ -93,4 +93,73 @@ TEST(SlotPoolTest, OnceEverySlotIsBackTheBlocksServeAgainFromTheFirst) {
   for (void* s : first) pool.Give(s);
 }
 
+// Pools filled on threads of their own and handed to one: every slot stays
+// whole and apart from those taken after, into a pool empty or in use, and
+// once all are back the blocks serve again.
+TEST(SlotPoolTest, AdoptedSlotsStayWholeAndTheRoomLeftIsUsedBeforeNewBlocks) {
+  for (const bool inUse : {false, true}) {
+    SCOPED_TRACE(inUse);
+    platform::SlotPool pool(120, 8);
+    std::vector<void*> taken;
+    uint32_t n = 0;
+    auto take = [&](platform::SlotPool& from, int count) {
+      for (int i = 0; i < count; ++i) {
+        void* s = from.Take();
+        Fill(s, 120, n++);
+        taken.push_back(s);
+      }
+    };
+    if (inUse) {
+      take(pool, 5000);
+    } else {
+      // A catalog read and freed before: its blocks are kept, and go back.
+      std::vector<void*> before;
+      for (int i = 0; i < 50000; ++i) before.push_back(pool.Take());
+      for (void* s : before) pool.Give(s);
+    }
+    for (const bool reserved : {false, true}) {
+      platform::SlotPool part(120, 8);
+      if (reserved) part.ReserveRoom(3u * 1024 * 1024);
+      take(part, 20000);
+      void* given = part.Take();
+      part.Give(given);  // a slot given back goes along as well
+      const size_t before = pool.Live();
+      pool.Adopt(part);
+      EXPECT_EQ(pool.Live(), before + 20000);
+      EXPECT_EQ(part.Live(), 0u);
+      EXPECT_EQ(part.BlockBytes(), 0u);
+    }
+    const size_t blocks = pool.BlockBytes();
+    take(pool, 4000);  // from what the adopted blocks have left
+    EXPECT_EQ(pool.BlockBytes(), blocks) << "a new block while adopted room was left";
+    take(pool, 200000);
+    for (uint32_t i = 0; i < n; ++i) ASSERT_TRUE(Holds(taken[i], 120, i)) << i;
+    std::vector<void*> sorted = taken;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 1; i < sorted.size(); ++i)
+      ASSERT_GE(static_cast<char*>(sorted[i]) - static_cast<char*>(sorted[i - 1]), 120);
+    for (void* s : taken) pool.Give(s);
+    EXPECT_EQ(pool.Live(), 0u);
+    const size_t all = pool.BlockBytes();
+    for (int i = 0; i < 1000; ++i) Fill(pool.Take(), 120, 0);
+    EXPECT_EQ(pool.BlockBytes(), all);
+  }
+}
+
+TEST(SlotPoolTest, ReservedRoomIsOneBlockAndThePoolGrowsOnPastIt) {
+  platform::SlotPool pool(100, 4);
+  pool.ReserveRoom(1000000);
+  const size_t reserved = pool.BlockBytes();
+  EXPECT_GE(reserved, 1000000u);
+  std::vector<void*> slots;
+  for (uint32_t i = 0; i < reserved / 104; ++i) slots.push_back(pool.Take());
+  EXPECT_EQ(pool.BlockBytes(), reserved);
+  for (uint32_t i = 0; i < 20000; ++i) slots.push_back(pool.Take());
+  EXPECT_GT(pool.BlockBytes(), reserved);
+  pool.ReserveRoom(1000000);  // only an empty pool takes room
+  for (uint32_t i = 0; i < slots.size(); ++i) Fill(slots[i], 100, i);
+  for (uint32_t i = 0; i < slots.size(); ++i) ASSERT_TRUE(Holds(slots[i], 100, i));
+  for (void* s : slots) pool.Give(s);
+}
+
 }  // namespace
