@@ -14,12 +14,7 @@ bells() { [ -f "$WORK/bells" ] && wc -l <"$WORK/bells" || echo 0; }
 
 wait_for "Vinylary! Version v1.00b"
 keys Enter
-keys F10
-keys Down
-keys Enter
-wait_for "Open Music Database File"
-keys -l DEMO
-keys Enter
+open_from_menu DEMO
 wait_for "$first"
 
 # Enter edits the first artist's name: the old one erased, the new one typed.

@@ -7,12 +7,7 @@ printf 'Tab\there\rCR \033Esc\r\n1\r\n\r\nSecond\r\n2\r\n' > "$WORK/CTRL.VYD"
 start
 wait_for "Vinylary! Version v1.00b"
 keys Enter
-keys F10
-keys Down
-keys Enter
-wait_for "Open Music Database File"
-keys -l CTRL
-keys Enter
+open_from_menu CTRL
 wait_for "Second"
 shown="Tab○here♪CR ←Esc"
 expect_row 7 11 "$shown"

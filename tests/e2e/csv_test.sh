@@ -26,12 +26,7 @@ grep -qF "COLL.VYD written: 5 artists, 8 releases, 0 songs" err.txt || fail "col
 start
 wait_for "Vinylary! Version v1.00b"
 keys Enter
-keys F10
-keys Down
-keys Enter
-wait_for "Open Music Database File"
-keys -l COLL
-keys Enter
+open_from_menu COLL
 wait_for "The Copper Lanterns"
 expect_row 7 11 "The Copper Lanterns"
 expect_row 7 61 "3"

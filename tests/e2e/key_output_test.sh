@@ -16,12 +16,7 @@ BIN="$WORK/traced"
 start
 wait_for "Vinylary! Version v1.00b"
 keys Enter
-keys F10
-keys Down
-keys Enter
-wait_for "Open Music Database File"
-keys -l DEMO
-keys Enter
+open_from_menu DEMO
 first=$(head -n 1 "$WORK/DEMO.VYD" | tr -d '\r')
 wait_for "${first:0:20}"
 sleep 0.5

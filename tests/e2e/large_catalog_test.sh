@@ -30,11 +30,7 @@ open_large() {
   start "$WORK" --heap=$heap_kib
   wait_for "Vinylary! Version v1.00b"
   keys Enter
-  keys F10
-  keys Down
-  keys Enter
-  wait_for "Open Music Database File"
-  keys -l LARGE
+  open_prompt LARGE
   : > "$WORK/status"
   tmux -L "$SOCK" send-keys Enter
   for _ in $(seq 1 3000); do

@@ -79,13 +79,18 @@ open_demo() {
   wait_for "$first"
 }
 
-# File menu, second command: Open, with NAME typed at its prompt.
-open_from_menu() {
+# File menu, second command: Open, with NAME typed at its prompt (not yet ended).
+open_prompt() {
   keys F10
   keys Down
   keys Enter
   wait_for "Open Music Database File"
   keys -l "$1"
+}
+
+# The same, ended with Enter: the catalog opens.
+open_from_menu() {
+  open_prompt "$1"
   keys Enter
 }
 

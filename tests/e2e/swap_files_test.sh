@@ -18,12 +18,7 @@ open_demo() {
   start "$WORK" PAGE
   wait_for "Vinylary! Version v1.00b"
   keys Enter
-  keys F10
-  keys Down
-  keys Enter
-  wait_for "Open Music Database File"
-  keys -l DEMO
-  keys Enter
+  open_from_menu DEMO
   wait_for "$(printf '%s\n' "$artists" | head -n 1 | cut -c 1-20)"
 }
 
