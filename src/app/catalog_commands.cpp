@@ -43,7 +43,7 @@ class LoadProgress : public catalog::ReadProgress {
   }
   void ArtistDone(catalog::ArtistRec& artist) override { catalog::PageOut(&artist, true); }
   // Without paging nothing happens between artists but the status row.
-  bool MayReadAtOnce() const override { return !config::Config().useSwapFile; }
+  bool MayReadAtOnce() const override { return !catalog::Paging(); }
   void LongStepStarting() override { platform::ShowNow(); }
 };
 

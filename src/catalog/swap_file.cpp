@@ -21,6 +21,8 @@
 
 namespace catalog {
 
+bool Paging() { return config::Config().useSwapFile; }
+
 namespace {
 
 namespace dos = platform::dos;
@@ -292,8 +294,6 @@ const std::string* ReadWholeFile(int fileNo) {
   g_cache.fileNo = fileNo;
   return &out;
 }
-
-bool Paging() { return config::Config().useSwapFile; }
 
 void FreeReleases(ArtistRec* artist) {
   ReleaseRec* r = artist->firstRelease;

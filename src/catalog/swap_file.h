@@ -83,6 +83,9 @@ void ReserveSwapRecord(ArtistRec* artist);
 // done on a fatal signal and by the I/O error exit.
 void RemoveSwapFiles();
 
+// Whether artists' releases go to swap files (the configuration's swap flag).
+bool Paging();
+
 // One step of a pass over the whole catalog: brings the artist's releases in
 // when they are not in memory; true when this visit paged them in, so that
 // EndVisit releases them again. An artist already in memory (the one open in

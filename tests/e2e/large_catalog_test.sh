@@ -1,8 +1,9 @@
-# A real collection, about 32 MB (5,000 artists, 50,000 releases, 600,000 songs): opened on
-# one processor it takes visible time, and the status row shows the artists being read while
-# it runs; opened on all of them (in parts at once) it shows the very same screen at the end;
-# the process then holds less than 1.5 times the accounted heap; saving it shows the spinner
-# and the percentage moving and writes the same bytes back, the old file kept as backup.
+# A real collection, about 32 MB (5,000 artists, 50,000 releases, 600,000 songs). On one
+# processor opening it takes visible time, and the status row shows the artists being read
+# while it runs; saving it shows the spinner and the percentage moving and writes the same
+# bytes back, the old file kept as backup. On all of them (read in parts at once) it opens to
+# the very same screen, the process then holds less than 1.5 times the accounted heap, and
+# saving what was read so writes the same bytes again.
 . "$(dirname "$0")/lib.sh"
 
 awk -v artists=5000 '
@@ -43,6 +44,27 @@ open_large() {
   pane | sed -n 7p | grep -qF "$first" || fail "the catalog did not open"
 }
 
+# Saves it under its own name, with what rows 2 and 25 showed meanwhile in $WORK/progress; the
+# file written is the one opened, and the file opened is kept as the backup.
+save_large() {
+  keys F10
+  keys Down
+  keys Down
+  : > "$WORK/progress"
+  tmux -L "$SOCK" send-keys Enter
+  wait_for "Save Music Database File"
+  tmux -L "$SOCK" send-keys Enter
+  for _ in $(seq 1 3000); do
+    p=$(pane)
+    printf '%s|%s\n' "$(printf '%s\n' "$p" | sed -n 2p | cut -c1-9)" "$(printf '%s\n' "$p" | sed -n 25p)" >> "$WORK/progress"
+    printf '%s\n' "$p" | sed -n 2p | grep -qF "100% Done" && break
+  done
+  for _ in $(seq 1 100); do [ ! -e "$WORK"/.VYTMP-* ] && break; sleep 0.1; done
+  sleep 0.5
+  cmp -s "$WORK/LARGE.VYD" "$WORK/original" || fail "the saved catalog differs from the file opened"
+  cmp -s "$WORK/LARGE.VYB" "$WORK/original" || fail "the backup is not the previous file"
+}
+
 # On one processor the file is read one artist after another, slowly enough to watch.
 one_cpu=$(taskset -pc $$ | sed 's/.*: *//; s/[-,].*//')
 VY_RUN_WITH="taskset -c $one_cpu" open_large
@@ -52,6 +74,10 @@ grep -oE 'Reading The [A-Za-z]+ [A-Za-z]+ [0-9]+\.\.\.' "$WORK/status" | sort -u
 grep -qvE ' 5000\.\.\.$' "$WORK/seen" || fail "only the last artist was ever shown"
 echo "seen while reading: $(wc -l < "$WORK/seen") artist names: $(tr "\n" " " < "$WORK/seen")"
 pane > "$WORK/screen_one_cpu"
+# And written so: the spinner and the percentage move while it runs.
+save_large
+grep -qE '^ *[0-9]{1,2}% Done\|.*Saving File\.\.\. ' "$WORK/progress" ||
+  fail "no percentage below 100 was shown while saving"
 quit_with_yes
 
 # On every processor it is read in parts at once: the same screen, figures and all.
@@ -73,24 +99,7 @@ else
   [ $(( rss_kib * 2 )) -le $(( used_kib * 3 )) ] || fail "resident ${rss_kib}K is more than 1.5 x ${used_kib}K"
 fi
 
-# Save it under its own name: the spinner and the percentage move while it runs.
-keys F10
-keys Down
-keys Down
-: > "$WORK/progress"
-tmux -L "$SOCK" send-keys Enter
-wait_for "Save Music Database File"
-tmux -L "$SOCK" send-keys Enter
-for _ in $(seq 1 3000); do
-  p=$(pane)
-  printf '%s|%s\n' "$(printf '%s\n' "$p" | sed -n 2p | cut -c1-9)" "$(printf '%s\n' "$p" | sed -n 25p)" >> "$WORK/progress"
-  printf '%s\n' "$p" | sed -n 2p | grep -qF "100% Done" && break
-done
-grep -qE '^ *[0-9]{1,2}% Done\|.*Saving File\.\.\. ' "$WORK/progress" ||
-  fail "no percentage below 100 was shown while saving"
-for _ in $(seq 1 100); do [ ! -e "$WORK"/.VYTMP-* ] && break; sleep 0.1; done
-sleep 0.5
-cmp -s "$WORK/LARGE.VYD" "$WORK/original" || fail "the saved catalog differs from the file opened"
-cmp -s "$WORK/LARGE.VYB" "$WORK/original" || fail "the backup is not the previous file"
+# What was read in parts is saved as the same file again.
+save_large
 quit_with_yes
 echo PASS

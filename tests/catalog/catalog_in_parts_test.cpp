@@ -84,7 +84,7 @@ std::string CatalogText(int artists, Kind kind) {
   return t;
 }
 
-class ReadInPartsTest : public ::testing::Test {
+class InPartsTest : public ::testing::Test {
  protected:
   struct Outcome {
     catalog::ReadResult result;
@@ -120,7 +120,7 @@ class ReadInPartsTest : public ::testing::Test {
   }
 };
 
-TEST_F(ReadInPartsTest, EveryFileAndEveryCutGiveTheRecordsOfTheWholeRead) {
+TEST_F(InPartsTest, EveryFileAndEveryCutGiveTheRecordsOfTheWholeRead) {
   const std::string plain = CatalogText(300, kPlain);
   std::string withMark = plain;
   withMark.insert(withMark.size() / 2, 1, dos::kEndOfFileMark);
@@ -154,12 +154,14 @@ TEST_F(ReadInPartsTest, EveryFileAndEveryCutGiveTheRecordsOfTheWholeRead) {
       SCOPED_TRACE(parts);
       const Outcome inParts = Read(c.text, parts);
       ExpectSame(one, inParts);
-      if (c.inParts >= 0) EXPECT_EQ(InParts(inParts.progress), c.inParts == 1);
+      if (c.inParts >= 0) {
+        EXPECT_EQ(InParts(inParts.progress), c.inParts == 1);
+      }
     }
   }
 }
 
-TEST_F(ReadInPartsTest, ReadAtOnceTheFirstAndTheLastArtistAreShownAndTheFreeMemoryAfterAll) {
+TEST_F(InPartsTest, ReadAtOnceTheFirstAndTheLastArtistAreShownAndTheFreeMemoryAfterAll) {
   const std::string text = CatalogText(200, kPlain);
   const Outcome o = Read(text, 4);
   ASSERT_EQ(o.result.end, ReadEnd::kComplete);
@@ -175,7 +177,7 @@ TEST_F(ReadInPartsTest, ReadAtOnceTheFirstAndTheLastArtistAreShownAndTheFreeMemo
   EXPECT_EQ(one.progress.lastStepHeap, one.heapUsed);
 }
 
-TEST_F(ReadInPartsTest, AHeapTooSmallForTheWholeFileRunsOutWhereTheWholeReadDoes) {
+TEST_F(InPartsTest, AHeapTooSmallForTheWholeFileRunsOutWhereTheWholeReadDoes) {
   const std::string text = CatalogText(300, kPlain);
   const int64_t needed = Read(text, 1).heapUsed;
   for (int64_t heap : {needed / 2, needed + 3000, needed + catalog::kRecordReserve + 200}) {
@@ -189,7 +191,7 @@ TEST_F(ReadInPartsTest, AHeapTooSmallForTheWholeFileRunsOutWhereTheWholeReadDoes
 // From a file on disk: one large enough is read in parts through readers
 // of its own, and the reader it was opened with is still at the start when
 // the parts give up.
-TEST_F(ReadInPartsTest, ALargeFileIsReadInPartsAndASmallOneAsBefore) {
+TEST_F(InPartsTest, ALargeFileIsReadInPartsAndASmallOneAsBefore) {
   const fs::path dir = fs::temp_directory_path() / ("vyparts-" + std::to_string(getpid()));
   fs::create_directories(dir);
   std::string large = CatalogText(24000, kEmptyFields);
