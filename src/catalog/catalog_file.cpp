@@ -441,9 +441,11 @@ void ReadPart(const Source& source, int styleCount, const std::vector<size_t>& s
 }
 
 // The file read in parts: true with the catalog in firstArtist, or false
-// with nothing made, nothing shown and the heap as it was.
+// with nothing made, nothing shown and the heap as it was (also where the
+// progress asks for a read of one artist after another).
 bool ReadInParts(const Source& source, int styleCount, int parts, ArtistRec*& firstArtist,
                  ReadProgress& progress, ReadResult& result) {
+  if (firstArtist || !progress.MayReadAtOnce() || !progress.KeepsArtists()) return false;
   std::vector<size_t> starts{0};
   for (int i = 1; i < parts; ++i) {
     const size_t at = ArtistStartAfter(source, source.size / static_cast<size_t>(parts) * static_cast<size_t>(i));
@@ -516,8 +518,7 @@ ReadResult ReadCatalog(dos::TextReader& in, int styleCount, ArtistRec*& firstArt
   ReadResult result;
   // The parts read the file through readers of their own: `in` is still at
   // the start when they give up.
-  if (!firstArtist && progress.MayReadAtOnce() && progress.KeepsArtists() && in.UnreadFileSize(source.size) &&
-      source.size >= kAtOnceBytes &&
+  if (in.UnreadFileSize(source.size) && source.size >= kAtOnceBytes &&
       ReadInParts(source, styleCount, platform::PartsFor(source.size, kPartBytes), firstArtist, progress, result))
     return result;
   return ReadOneByOne(in, styleCount, firstArtist, progress);
@@ -530,8 +531,7 @@ ReadResult ReadCatalogBytes(std::string_view bytes, size_t maxLine, int styleCou
   source.size = bytes.size();
   source.maxLine = maxLine;
   ReadResult result;
-  if (!firstArtist && parts >= 2 && progress.MayReadAtOnce() && progress.KeepsArtists() &&
-      ReadInParts(source, styleCount, std::min(parts, platform::kMaxParts), firstArtist, progress, result))
+  if (ReadInParts(source, styleCount, std::min(parts, platform::kMaxParts), firstArtist, progress, result))
     return result;
   dos::TextReader in(maxLine);
   in.OpenBytes(bytes);
