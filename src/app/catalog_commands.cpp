@@ -54,7 +54,12 @@ class SaveProgress : public catalog::WriteProgress {
     ui::ShowStatus(std::string("Saving File... ") + ui::SpinnerChar(spinner_));
     spinner_ = ui::NextSpinner(spinner_);
   }
-  void ArtistWritten(long done, long total) override { ui::ShowProgress(done, total); }
+  void ArtistWritten(long done, long total) override {
+    ui::ShowProgress(done, total);
+    // The first step goes out at once: a save often ends before the first
+    // paced copy of the screen would be due.
+    if (done == 1) platform::ShowNow();
+  }
 
  private:
   int spinner_ = 1;
