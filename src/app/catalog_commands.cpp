@@ -1,5 +1,8 @@
 #include "app/catalog_commands.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "catalog/catalog_file.h"
@@ -68,28 +71,60 @@ class SaveProgress : public catalog::WriteProgress {
 // The catalog open in another program: said in a box, and opened only on Yes.
 bool OpenAlthoughInUse(const std::string& name, long heldBy, const std::string& since) {
   ui::ShowInfo(platform::UpperCase(name) + ".VYD is open in another",
-               "Vinylary! (process " + std::to_string(heldBy) + ")",
+               heldBy > 0 ? "Vinylary! (process " + std::to_string(heldBy) + ")" : std::string("Vinylary!"),
                since.empty() ? std::string() : "since " + since + ".");
   return ui::AskYesNo("Open it anyway?");
 }
 
+// A name of at most eight characters, NAME~1 to NAME~99, that no catalog of
+// the folder has: the program's own prompt opens what is kept under it.
+std::string FreeCatalogName(const std::string& name) {
+  const std::string upper = platform::UpperCase(name);
+  for (int n = 1; n <= 99; ++n) {
+    const std::string suffix = "~" + std::to_string(n);
+    const std::string candidate = upper.substr(0, 8 - suffix.size()) + suffix;
+    if (!dos::Exists(CatalogPath(candidate, ".VYD")) && access(dos::HostPath(CatalogPath(candidate, ".VYD")).c_str(), F_OK) != 0)
+      return candidate;
+  }
+  return {};
+}
+
 // A file this program read or wrote that something else has changed since:
 // told in a box, overwritten only on Yes (No comes first), and then the other
-// version is kept under a dated name. False when the save is not to go on.
+// version is kept under a name of its own. False when the save is not to go on.
 bool MayOverwrite(AppState& s, const std::string& name, const std::string& path) {
   auto known = s.knownFiles.find(dos::HostPath(path));
   if (known == s.knownFiles.end()) return true;
   dos::FileStamp onDisk = dos::StampOf(path);
   if (!onDisk.exists || onDisk == known->second) return true;
-  const std::string kept = platform::UpperCase(name) + platform::DatedSuffix(platform::clock().Now());
+  const std::string kept = FreeCatalogName(name);
+  if (kept.empty()) {
+    ui::ShowError("Can't keep the other version.", "Database NOT Saved.");
+    return false;
+  }
   ui::ShowInfo(platform::UpperCase(name) + ".VYD has changed on disk since",
-               "this program last read or wrote it. If", "you overwrite it, it is kept as " + kept + ".");
+               "this program last read or wrote it. If", "overwritten, it is kept as " + kept + ".VYD");
   if (!ui::AskYesNo("Overwrite it?")) {
     ui::ShowError("File changed on disk.", "Database NOT Saved.");
     return false;
   }
-  if (dos::CopyFile(path, CatalogPath(kept, ".VYD")) != dos::kOk) {
+  if (dos::CopyFile(path, CatalogPath(kept, ".VYD"), dos::CopyMode::kNewFileOnly) != dos::kOk) {
     ui::ShowError("Can't keep the other version.", "Database NOT Saved.");
+    return false;
+  }
+  return true;
+}
+
+// A catalog file that has other names (hard links) would keep the old
+// catalog under them once the save gives this name a new file: said in a
+// box, and saved only on Yes. False when the save is not to go on.
+bool MayPartLinks(const std::string& name, const std::string& path) {
+  struct stat st;
+  if (stat(dos::HostPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink <= 1) return true;
+  ui::ShowInfo(platform::UpperCase(name) + ".VYD has other names as well.",
+               "Saved, this name gets a file of its own;", "the other names keep the old catalog.");
+  if (!ui::AskYesNo("Save it anyway?")) {
+    ui::ShowError("File has other names.", "Database NOT Saved.");
     return false;
   }
   return true;
@@ -148,30 +183,38 @@ bool OpenCatalogNamed(AppState& s, const std::string& name) {
     ui::ShowError("File Not Found!", "Returning to Current Database.");
     return false;
   }
-  // Marked in use while it is open here; a mark another running program
-  // holds is told, and the catalog opened only if the user goes on.
-  dos::InUseMark mark;
+  // Marked in use while it is open here, by a mark beside it and by a lock
+  // on the file itself (so a link to it from another folder is seen too); a
+  // mark or lock another running program holds is told, and the catalog
+  // opened only if the user goes on.
   const std::string markPath = CatalogPath(name, ".VYK");
-  bool inUseElsewhere = false;
-  if (dos::HostPath(markPath) != s.catalogMark.HostPath()) {
+  const bool sameMark = dos::HostPath(markPath) == s.catalogMark.HostPath();
+  if (!sameMark || !s.catalogMark.HoldsFile(path)) {
     long heldBy = 0;
     std::string since;
-    inUseElsewhere = !mark.Take(markPath, platform::FormatDateTime(platform::clock().Now()), heldBy, since);
+    dos::InUseMark mark;
+    dos::InUseMark& taking = sameMark ? s.catalogMark : mark;
+    bool inUseElsewhere =
+        !sameMark && !mark.Take(markPath, platform::FormatDateTime(platform::clock().Now()), heldBy, since);
+    if (!inUseElsewhere && !taking.TakeFile(path, heldBy)) {
+      inUseElsewhere = true;
+      if (!sameMark) mark.Release();  // the file is another program's: no mark of ours for it
+    }
     if (inUseElsewhere && !OpenAlthoughInUse(name, heldBy, since)) {
       file.Close();
       return false;
     }
-    s.catalogMark = std::move(mark);
+    if (!sameMark) s.catalogMark = std::move(mark);
   }
   s.knownFiles[dos::HostPath(path)] = dos::StampOf(path);
   platform::DateTime stamp;
   if (dos::FileTime(path, stamp)) s.lastUpdate = stamp;
-  // Unsaved changes of this catalog kept aside, newer than the file: offered
-  // first. Recovered, the catalog keeps its name and stays modified.
+  // Unsaved changes of this catalog kept aside by a program that no longer
+  // runs: offered first. Recovered, the catalog keeps its name and stays
+  // modified.
+  const std::string copy = recovery::OfferCatalogCopies(name, platform::UpperCase(name) + ".VYD");
   bool recovered = false;
-  const std::string copy = recovery::CatalogRecoveryPath(name);
-  // A copy beside a catalog another program has open is that program's work.
-  if (!inUseElsewhere && recovery::OfferRecovery(path, copy, platform::UpperCase(name) + ".VYD")) {
+  if (!copy.empty()) {
     file.Close();
     recovered = file.Open(copy) == dos::kOk;
     if (!recovered && file.Open(path) != dos::kOk) {
@@ -181,6 +224,7 @@ bool OpenCatalogNamed(AppState& s, const std::string& name) {
   }
 
   ReplaceCatalog(s, file, recovered);
+  recovery::CatalogOpened(name);
   return true;
 }
 
@@ -207,11 +251,12 @@ bool OpenDemoCatalog(AppState& s) {
 
 bool RecoverUnnamedCatalog(AppState& s) {
   if (!s.catalogFileName.empty()) return false;
-  const std::string copy = recovery::CatalogRecoveryPath("");
-  if (!recovery::OfferRecovery("", copy, "an unnamed catalog")) return false;
+  const std::string copy = recovery::OfferCatalogCopies("", "an unnamed catalog");
+  if (copy.empty()) return false;
   dos::TextReader file(dos::TextReader::kDosLine);
   if (file.Open(copy) != dos::kOk) return false;
   ReplaceCatalog(s, file, true);
+  recovery::CatalogOpened("");
   s.pageTopArtist = s.firstArtist;
   if (s.firstArtist) {
     artists::DrawArtistPage(s.firstArtist, s.artistPage, s.artistForm);
@@ -228,7 +273,7 @@ void SaveCatalog(AppState& s) {
                   "Save Music Database File", ".VYD", "Saving File...", name);
   std::string path = CatalogPath(name, ".VYD");
   dos::RemoveStaleTempFiles(config::Config().databaseDir.str());
-  if (!MayOverwrite(s, name, path)) return;
+  if (!MayOverwrite(s, name, path) || !MayPartLinks(name, path)) return;
   // A name that may not be written (a link planted in a shared folder) is
   // refused before the backup copies anything.
   if (dos::WriteTargetCheck(path) != dos::kOk) {
@@ -246,8 +291,12 @@ void SaveCatalog(AppState& s) {
     if (backup.notSaved) ui::ShowError("Can't write to Backup File!", "Backup NOT Saved.");
   }
 
+  // The catalog in use here, saved under its own name, stays held: the new
+  // file is locked before it takes the name.
+  const bool heldHere = s.catalogMark.HoldsFile(path);
   SaveProgress progress;
-  catalog::WriteResult result = catalog::WriteCatalogFile(path, s.firstArtist, progress);
+  catalog::WriteResult result = catalog::WriteCatalogFile(
+      path, s.firstArtist, progress, catalog::FileOwner::kUser, heldHere ? &s.catalogMark.FileHeld() : nullptr);
   if (backedUp && result.end != catalog::WriteEnd::kWritten) catalog::SeparateBackup(path, backupPath);
   if (result.end == catalog::WriteEnd::kNotCreated) {
     ui::ShowError("File or Drive is Write Protected.", "Database NOT Saved.");
@@ -259,7 +308,7 @@ void SaveCatalog(AppState& s) {
   }
 
   s.knownFiles[dos::HostPath(path)] = dos::StampOf(path);
-  recovery::DropCatalogCopy(s.catalogFileName.str());
+  recovery::DropCatalogCopy(name);
   platform::DateTime today = platform::clock().Now();
   s.lastUpdate.year = today.year;
   s.lastUpdate.month = today.month;

@@ -86,6 +86,9 @@ CommandResult NewCatalogCommand(AppState& s) {
   s.currentSong = nullptr;
   s.artistPage = 1;
   ui::ShowCatalogModified(false);
+  // Kept as an unnamed catalog's until it is saved: never over the copy of
+  // the catalog it replaced.
+  recovery::CatalogOpened("");
   return CommandResult::kCatalogReplaced;
 }
 

@@ -539,7 +539,8 @@ ReadResult ReadCatalogBytes(std::string_view bytes, size_t maxLine, int styleCou
 }
 
 WriteResult WriteCatalogFile(const std::string& dosPath, ArtistRec* firstArtist,
-                             WriteProgress& progress, FileOwner owner) {
+                             WriteProgress& progress, FileOwner owner, dos::FileLock* keepLocked,
+                             bool newFileOnly) {
   WriteResult result;
   dos::TextWriter file;
   if (int rc = owner == FileOwner::kProgram ? file.CreatePrivate(dosPath) : file.Create(dosPath)) {
@@ -567,7 +568,7 @@ WriteResult WriteCatalogFile(const std::string& dosPath, ArtistRec* firstArtist,
   }
   // Only a complete file replaces the old one; a failed write or a failed
   // replace leaves the previous catalog file as it was.
-  int rc = file.Failed() ? file.Error() : file.Commit();
+  int rc = file.Failed() ? file.Error() : newFileOnly ? file.CommitNew(keepLocked) : file.Commit(keepLocked);
   if (rc != 0) {
     file.Abandon();
     result.end = WriteEnd::kWriteFailed;

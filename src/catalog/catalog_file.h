@@ -103,10 +103,12 @@ class WriteProgress {
 // release whose title is empty gets a single blank, in memory as well.
 // A private file (a recovery copy, the program's own) is never written
 // through a link or over another user's file and is readable by the user
-// alone.
+// alone. With `keepLocked` the new file is held locked from before it takes
+// its name on; with `newFileOnly` it never replaces a file that is there.
 enum class FileOwner { kUser, kProgram };
 WriteResult WriteCatalogFile(const std::string& dosPath, ArtistRec* firstArtist,
-                             WriteProgress& progress, FileOwner owner = FileOwner::kUser);
+                             WriteProgress& progress, FileOwner owner = FileOwner::kUser,
+                             platform::dos::FileLock* keepLocked = nullptr, bool newFileOnly = false);
 
 // The bytes of the catalog's file, by the same grammar (tests, fuzzing,
 // benchmarks).

@@ -88,11 +88,12 @@ void LoadMixTape(AppState& s) {
     ui::ShowError("Error Loading Mix Tape!", "File Not Found.");
     return;
   }
-  // Unsaved changes of this tape kept aside, newer than the file: offered first.
+  // Unsaved changes of this tape kept aside by a program that no longer
+  // runs: offered first.
   bool recovered = false;
-  if (recovery::OfferRecovery(MixTapePath(name), recovery::MixRecoveryPath(name), platform::UpperCase(name) + ".VYT")) {
+  if (const std::string copy = recovery::OfferMixCopies(name, platform::UpperCase(name) + ".VYT"); !copy.empty()) {
     file.Close();
-    recovered = file.Open(recovery::MixRecoveryPath(name)) == dos::kOk;
+    recovered = file.Open(copy) == dos::kOk;
     if (!recovered && file.Open(MixTapePath(name)) != dos::kOk) {
       ui::ShowError("Error Loading Mix Tape!", "File Not Found.");
       return;
@@ -119,13 +120,13 @@ void LoadMixTape(AppState& s) {
   s.mixTape = read.tape;
   s.mixSide = 1;
   ui::ShowMixModified(recovered);
+  recovery::MixOpened(name);
 }
 
 bool RecoverUnsavedMix(AppState& s) {
   const std::string name = s.mixFileName.str();
-  const std::string copy = recovery::MixRecoveryPath(name);
-  if (!recovery::OfferRecovery(MixTapePath(name), copy, "mix tape " + platform::UpperCase(name) + ".VYT"))
-    return false;
+  const std::string copy = recovery::OfferMixCopies(name, "mix tape " + platform::UpperCase(name) + ".VYT");
+  if (copy.empty()) return false;
   dos::TextReader file;
   if (file.Open(copy) != dos::kOk) return false;
   std::vector<std::string> lines;
@@ -136,6 +137,7 @@ bool RecoverUnsavedMix(AppState& s) {
   FreeMixTape(s.mixTape);
   s.mixTape = read.tape;
   ui::ShowMixModified(true);
+  recovery::MixOpened(name);
   return true;
 }
 

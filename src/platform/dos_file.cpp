@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/exit_cleanup.h"
 #include "platform/line_end.h"
 #include "platform/number_text.h"
 
@@ -650,8 +651,46 @@ FileStamp StampOf(const std::string& dosPath) {
   return stamp;
 }
 
-InUseMark::InUseMark(InUseMark&& other) noexcept : fd_(other.fd_), host_(std::move(other.host_)) {
+namespace {
+
+// The marks held, for an end by signal or by the I/O error exit: those ends
+// never run the destructors, and a mark left behind would say the catalog is
+// still open here.
+constexpr int kMarkSlots = 4;
+constexpr size_t kMarkPathMax = 4096;
+char g_markPath[kMarkSlots][kMarkPathMax];
+volatile sig_atomic_t g_markUsed[kMarkSlots];
+
+void RemoveHeldMarks() {
+  for (int i = 0; i < kMarkSlots; ++i)
+    if (g_markUsed[i]) {
+      unlink(g_markPath[i]);
+      g_markUsed[i] = 0;
+    }
+}
+
+int RegisterMark(const std::string& host) {
+  AddExitCleanup(RemoveHeldMarks);
+  if (host.size() >= kMarkPathMax) return -1;
+  for (int i = 0; i < kMarkSlots; ++i)
+    if (!g_markUsed[i]) {
+      std::memcpy(g_markPath[i], host.c_str(), host.size() + 1);
+      g_markUsed[i] = 1;
+      return i;
+    }
+  return -1;
+}
+
+void UnregisterMark(int slot) {
+  if (slot >= 0) g_markUsed[slot] = 0;
+}
+
+}  // namespace
+
+InUseMark::InUseMark(InUseMark&& other) noexcept
+    : fd_(other.fd_), slot_(other.slot_), host_(std::move(other.host_)), file_(std::move(other.file_)) {
   other.fd_ = -1;
+  other.slot_ = -1;
   other.host_.clear();
 }
 
@@ -659,11 +698,18 @@ InUseMark& InUseMark::operator=(InUseMark&& other) noexcept {
   if (this != &other) {
     Release();
     fd_ = other.fd_;
+    slot_ = other.slot_;
     host_ = std::move(other.host_);
+    file_ = std::move(other.file_);
     other.fd_ = -1;
+    other.slot_ = -1;
     other.host_.clear();
   }
   return *this;
+}
+
+bool InUseMark::TakeFile(const std::string& fileDosPath, long& heldBy) {
+  return LockFileItself(fileDosPath, file_, heldBy);
 }
 
 void ReadMarkText(std::string_view text, long& pid, std::string& since) {
@@ -715,13 +761,17 @@ bool InUseMark::Take(const std::string& markDosPath, const std::string& since, l
     }
     fd_ = fd;
     host_ = host;
+    slot_ = RegisterMark(host);
     return true;
   }
   return true;
 }
 
 void InUseMark::Release() {
+  file_.Release();
   if (fd_ < 0) return;
+  UnregisterMark(slot_);
+  slot_ = -1;
   unlink(host_.c_str());
   close(fd_);
   fd_ = -1;
@@ -889,9 +939,9 @@ bool TextWriter::Write(std::string_view text) {
 
 bool TextWriter::WriteLine(std::string_view line) { return Write(line) && Write("\r\n"); }
 
-int TextWriter::Commit() { return Finish(true); }
+int TextWriter::Commit(FileLock* keepLocked) { return Finish(true, keepLocked); }
 
-int TextWriter::CommitNew() { return Finish(false); }
+int TextWriter::CommitNew(FileLock* keepLocked) { return Finish(false, keepLocked); }
 
 namespace {
 
@@ -910,12 +960,18 @@ int PlaceNew(const std::string& temp, const std::string& target) {
 
 }  // namespace
 
-int TextWriter::Finish(bool replace) {
+int TextWriter::Finish(bool replace, FileLock* keepLocked) {
   if (fd_ < 0) return error_ != 0 ? error_ : kAccessDenied;
   int rc = error_;
   if (rc == 0 && !FlushBuffer()) rc = error_;
   if (rc == 0 && fsync(fd_) != 0) rc = kDiskWriteError;
-  if (close(fd_) != 0 && rc == 0) rc = kDiskWriteError;
+  // Locked while still nameless: nobody else can hold it yet.
+  int held = -1;
+  if (rc == 0 && keepLocked && flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+    held = fd_;
+  } else if (close(fd_) != 0 && rc == 0) {
+    rc = kDiskWriteError;
+  }
   fd_ = -1;
   if (rc == 0) {
     if (replace) {
@@ -925,11 +981,17 @@ int TextWriter::Finish(bool replace) {
     }
   }
   if (rc != 0) {
+    if (held >= 0) close(held);
     unlink(temp_.c_str());
     temp_.clear();
     UnregisterPending(pendingSlot_);
     error_ = rc;
     return rc;
+  }
+  if (held >= 0) {
+    *keepLocked = FileLock(held);
+  } else if (keepLocked) {
+    keepLocked->Release();  // what it held is no longer under the name
   }
   temp_.clear();
   UnregisterPending(pendingSlot_);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/file_lock.h"
 #include "platform/fixed_string.h"
 #include "platform/line_end.h"
 
@@ -195,10 +196,13 @@ class TextWriter {
   int Error() const { return error_; }
   // Flush, close and rename over the target; 0 or a DOS error code. On a
   // failure the temporary file is removed and the target left whole.
-  int Commit();
+  // With `keepLocked`, the new file is locked before it takes its name and
+  // stays held there (a recovery copy, the catalog in use): no other program
+  // ever sees it free while this one runs.
+  int Commit(FileLock* keepLocked = nullptr);
   // The same for a file that must not exist yet: when the target has come
   // meanwhile, nothing replaces it and the result is "access denied".
-  int CommitNew();
+  int CommitNew(FileLock* keepLocked = nullptr);
   // Drops the temporary file; the target is untouched.
   void Abandon();
   const std::string& TargetHostPath() const { return target_; }
@@ -206,7 +210,7 @@ class TextWriter {
  private:
   bool FlushBuffer();
   int Open(const std::string& dosPath, bool ownFile);
-  int Finish(bool replace);
+  int Finish(bool replace, FileLock* keepLocked);
   int fd_ = -1;
   int pendingSlot_ = -1;
   std::string buf_;
@@ -247,7 +251,15 @@ class InUseMark {
   // when (as that process wrote it).
   bool Take(const std::string& markDosPath, const std::string& since, long& heldBy,
             std::string& heldSince);
-  // The mark removed and its lock given up.
+  // The marked file itself held as well, so that another name of it (a link
+  // in another folder) is seen in use too. False when another running process
+  // holds it: then heldBy tells which (0 when that cannot be told).
+  bool TakeFile(const std::string& fileDosPath, long& heldBy);
+  // After a save the name holds a new file: this is where its lock goes.
+  FileLock& FileHeld() { return file_; }
+  // Whether the file held is the one the name leads to.
+  bool HoldsFile(const std::string& fileDosPath) const { return file_.IsSameFileAs(fileDosPath); }
+  // The mark removed and its locks given up.
   void Release();
   bool Held() const { return fd_ >= 0; }
   // The host path of the mark held, empty when none.
@@ -255,7 +267,9 @@ class InUseMark {
 
  private:
   int fd_ = -1;
+  int slot_ = -1;  // where an end by signal finds the mark to remove
   std::string host_;
+  FileLock file_;
 };
 
 // A mark's text as another process wrote it: its process id on the first

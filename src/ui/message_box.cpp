@@ -50,7 +50,9 @@ void DrawMessageBox(uint8_t attr, const char* title, const std::string* lines, i
   SetAreaAttr(kBoxTop + 1, kBoxLeft + 1, 1, kBoxWidth - 2, titleAttr);
   WriteAt(kBoxTop + 1, 36, title, titleAttr);
   for (int i = 0; i < count; ++i) {
-    std::string line = CutTo(lines[i], kBoxLineCells);
+    // A line longer than the box is shortened where it shows: never cut
+    // silently at the frame.
+    std::string line = lines[i].size() <= kBoxLineCells ? lines[i] : CutTo(lines[i], kBoxLineCells - 3) + "...";
     int len = static_cast<int>(line.size());
     WriteAt(12 + i, 42 - (len + 1) / 2, line, attr);
   }
