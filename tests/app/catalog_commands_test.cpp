@@ -771,7 +771,7 @@ TEST_F(CatalogFileTest, ASaveOverAFileChangedOnDiskAsksAndKeepsTheOtherVersion) 
   app::SaveCatalog(s_);
   EXPECT_EQ(keys().Pending(), 0u);
   EXPECT_EQ(ReadFile(dir_ / "DEMO.VYD"), "One\r\n1\r\n");
-  EXPECT_EQ(ReadFile(dir_ / "DEMO-19951221-103000.VYD"), "Other\r\n1\r\n");
+  EXPECT_EQ(ReadFile(dir_ / "DEMO~1.VYD"), "Other\r\n1\r\n") << "a name the Open prompt takes";
   EXPECT_FALSE(MarkerOn());
 
   Save("DEMO");  // written by this program: nothing to ask

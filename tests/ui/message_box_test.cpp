@@ -296,7 +296,7 @@ TEST_F(MessageBoxTest, OverlongMessageLinesAreCutToTheBox) {
   Snapshot before = Cells();
   std::string line(50, 'w');
   EXPECT_THROW(ui::ShowError(line, "short"), KeysExhausted);
-  EXPECT_EQ(TextAt(12, 22, 40), std::string(40, 'w'));
+  EXPECT_EQ(TextAt(12, 22, 40), std::string(37, 'w') + "...") << "shortened where it shows";
   EXPECT_EQ(TextAt(12, 21, 1), "\xBA");
   EXPECT_EQ(TextAt(12, 62, 1), "\xBA");
   ui::CloseWindow();
