@@ -186,8 +186,9 @@ int ImportFolderToCatalog(const std::string& configName, const std::string& fold
       SayTo(err, "cannot write " + host + ": " + dos::ErrorText(e));
     return 1;
   }
-  std::string told = host + " written: " + std::to_string(r.artists) + " artists, " + std::to_string(r.releases) +
-                     " releases, " + std::to_string(r.songs) + " songs from " + std::to_string(r.files) + " files";
+  std::string told = host + " written: " + Counted(r.artists, "artist", "artists") + ", " +
+                     Counted(r.releases, "release", "releases") + ", " + Counted(r.songs, "song", "songs") +
+                     " from " + Counted(r.files, "file", "files");
   if (r.skipped > 0 || r.untagged > 0)
     told += " (" + std::to_string(r.skipped) + " skipped, " + std::to_string(r.untagged) + " without tags)";
   SayTo(err, told);
@@ -280,8 +281,10 @@ bool ImportMusicFolder(AppState&, std::string& name) {
     third = std::to_string(r.skipped) + " skipped: see " + logName + ".";
   else if (keepLog)
     third = "Notes are in " + logName + ".";
-  ui::ShowInfo(upper + ".VYD: " + std::to_string(r.songs) + " songs of " + std::to_string(r.files) + " files",
-               "in " + std::to_string(r.releases) + " releases by " + std::to_string(r.artists) + " artists.", third);
+  ui::ShowInfo(upper + ".VYD: " + Counted(r.songs, "song", "songs") + " of " + Counted(r.files, "file", "files"),
+               "in " + Counted(r.releases, "release", "releases") + " by " + Counted(r.artists, "artist", "artists") +
+                   ".",
+               third);
   return true;
 }
 
