@@ -181,6 +181,7 @@ bool OpenCatalogNamed(AppState& s, const std::string& name) {
   }
 
   ReplaceCatalog(s, file, recovered);
+  s.catalogDiskName = name;
   return true;
 }
 
@@ -259,6 +260,7 @@ void SaveCatalog(AppState& s) {
   }
 
   s.knownFiles[dos::HostPath(path)] = dos::StampOf(path);
+  s.catalogDiskName = name;
   recovery::DropCatalogCopy(s.catalogFileName.str());
   platform::DateTime today = platform::clock().Now();
   s.lastUpdate.year = today.year;
