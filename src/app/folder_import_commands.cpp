@@ -49,7 +49,6 @@ std::string UnmappedLine(const library::ImportResult& r, const std::string& firs
   std::string line = std::to_string(r.unmappedGenres) + (r.unmappedGenres == 1 ? " genre names" : " genres name") +
                      " no configured style (" + firstStyle + " unless the artist's other songs name one):";
   for (size_t i = 0; i < r.unmappedExamples.size(); ++i) line += (i == 0 ? " " : ", ") + r.unmappedExamples[i];
-  if (r.unmappedGenres > static_cast<long>(r.unmappedExamples.size())) line += ", ...";
   return line;
 }
 
