@@ -1,5 +1,5 @@
-// The configuration reader on any bytes: no crash, and the configuration it
-// read is written and read back the same.
+// The configuration reader on any bytes: no crash, no folder holding a NUL,
+// and the configuration it read is written and read back the same.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -33,6 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const config::ProgramConfig second = Read(text, defaults);
   if (!(second == first)) std::abort();
   if (config::ConfigText(second) != text) std::abort();
+  // No folder holds a NUL: names built on it would be cut where the system reads them.
+  for (const auto* dir : {&first.mixTapeDir, &first.cdLabelDir, &first.databaseDir, &first.swapDir})
+    if (dir->view().find('\0') != std::string_view::npos) std::abort();
   // Index texts stay inside their tables for any number the file held.
   for (int i = -2; i <= config::kMaxStyles + 2; ++i) (void)config::StyleName(i);
   for (int i = -2; i <= config::kMaxMedia + 2; ++i) (void)config::MediaName(i);

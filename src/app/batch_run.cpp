@@ -21,6 +21,10 @@ BatchMachine::~BatchMachine() {
 
 void SayTo(std::FILE* err, const std::string& text) { std::fprintf(err, "vinylary: %s\n", text.c_str()); }
 
+std::string Counted(long n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 void ReadBatchConfiguration(const std::string& baseName, std::FILE* err) {
   namespace dos = platform::dos;
   config::SetDefaultConfig();

@@ -31,6 +31,10 @@ class BatchMachine {
 // "vinylary: TEXT" on its own line.
 void SayTo(std::FILE* err, const std::string& text);
 
+// A count and its noun as a summary reads them: "1 artist", "2 artists",
+// "0 artists".
+std::string Counted(long n, const char* one, const char* many);
+
 // BASE.VYC into the program's configuration, its trouble told on err; the
 // built-in one when it is missing or corrupt. Paging is off: a command keeps
 // its records in memory.

@@ -225,6 +225,7 @@ bool OpenCatalogNamed(AppState& s, const std::string& name) {
 
   ReplaceCatalog(s, file, recovered);
   recovery::CatalogOpened(name);
+  s.catalogDiskName = name;
   return true;
 }
 
@@ -308,6 +309,7 @@ void SaveCatalog(AppState& s) {
   }
 
   s.knownFiles[dos::HostPath(path)] = dos::StampOf(path);
+  s.catalogDiskName = name;
   recovery::DropCatalogCopy(name);
   platform::DateTime today = platform::clock().Now();
   s.lastUpdate.year = today.year;

@@ -297,8 +297,8 @@ int ExportCsv(const std::string& configName, const std::string& catalogName, int
     return 1;
   }
   if (csv.ToFile())
-    Say(err, csv.Name() + " written: " + std::to_string(result.artists) + " artists, " +
-                 std::to_string(result.releases) + " releases, " + std::to_string(result.songs) + " songs");
+    Say(err, csv.Name() + " written: " + Counted(result.artists, "artist", "artists") + ", " +
+                 Counted(result.releases, "release", "releases") + ", " + Counted(result.songs, "song", "songs"));
   return 0;
 }
 
@@ -334,7 +334,8 @@ int ImportCsv(const std::string& configName, const std::string& csvFile, const s
   if (r.readAsLatin1) Say(err, where + " is not UTF-8: read as Latin-1");
   for (const catalog::CsvNote& n : r.notes)
     std::fprintf(err, "%s:%ld: %s: %s\n", where.c_str(), n.line, n.error ? "error" : "note", n.text.c_str());
-  if (r.moreNotes > 0) std::fprintf(err, "%s: %ld more notes\n", where.c_str(), r.moreNotes);
+  if (r.moreNotes > 0)
+    std::fprintf(err, "%s: %s\n", where.c_str(), Counted(r.moreNotes, "more note", "more notes").c_str());
 
   auto failed = [&](const std::string& text) {
     file.Abandon();
@@ -364,8 +365,8 @@ int ImportCsv(const std::string& configName, const std::string& csvFile, const s
       Say(err, "cannot write " + dos::HostPath(path) + ": " + dos::ErrorText(e));
     return 1;
   }
-  Say(err, dos::HostPath(path) + " written: " + std::to_string(r.artists) + " artists, " + std::to_string(r.releases) +
-               " releases, " + std::to_string(r.songs) + " songs");
+  Say(err, dos::HostPath(path) + " written: " + Counted(r.artists, "artist", "artists") + ", " +
+               Counted(r.releases, "release", "releases") + ", " + Counted(r.songs, "song", "songs"));
   return 0;
 }
 

@@ -49,7 +49,6 @@ std::string UnmappedLine(const library::ImportResult& r, const std::string& firs
   std::string line = std::to_string(r.unmappedGenres) + (r.unmappedGenres == 1 ? " genre names" : " genres name") +
                      " no configured style (" + firstStyle + " unless the artist's other songs name one):";
   for (size_t i = 0; i < r.unmappedExamples.size(); ++i) line += (i == 0 ? " " : ", ") + r.unmappedExamples[i];
-  if (r.unmappedGenres > static_cast<long>(r.unmappedExamples.size())) line += ", ...";
   return line;
 }
 
@@ -186,8 +185,9 @@ int ImportFolderToCatalog(const std::string& configName, const std::string& fold
       SayTo(err, "cannot write " + host + ": " + dos::ErrorText(e));
     return 1;
   }
-  std::string told = host + " written: " + std::to_string(r.artists) + " artists, " + std::to_string(r.releases) +
-                     " releases, " + std::to_string(r.songs) + " songs from " + std::to_string(r.files) + " files";
+  std::string told = host + " written: " + Counted(r.artists, "artist", "artists") + ", " +
+                     Counted(r.releases, "release", "releases") + ", " + Counted(r.songs, "song", "songs") +
+                     " from " + Counted(r.files, "file", "files");
   if (r.skipped > 0 || r.untagged > 0)
     told += " (" + std::to_string(r.skipped) + " skipped, " + std::to_string(r.untagged) + " without tags)";
   SayTo(err, told);
@@ -280,8 +280,10 @@ bool ImportMusicFolder(AppState&, std::string& name) {
     third = std::to_string(r.skipped) + " skipped: see " + logName + ".";
   else if (keepLog)
     third = "Notes are in " + logName + ".";
-  ui::ShowInfo(upper + ".VYD: " + std::to_string(r.songs) + " songs of " + std::to_string(r.files) + " files",
-               "in " + std::to_string(r.releases) + " releases by " + std::to_string(r.artists) + " artists.", third);
+  ui::ShowInfo(upper + ".VYD: " + Counted(r.songs, "song", "songs") + " of " + Counted(r.files, "file", "files"),
+               "in " + Counted(r.releases, "release", "releases") + " by " + Counted(r.artists, "artist", "artists") +
+                   ".",
+               third);
   return true;
 }
 

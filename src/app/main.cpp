@@ -1,6 +1,4 @@
 // Vinylary! on a real terminal: start-up, the main loop, shutdown.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -48,12 +46,8 @@ int main(int argc, char** argv) {
   }
   if (!platform::InstallTerminalMachine(cl.heapBytes)) {
     // Piped (vinylary | tee log) or started from a script, there is no
-    // screen to draw on; otherwise curses could not drive this terminal.
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-      std::fprintf(stderr, "vinylary: standard input and output must be a terminal\n");
-    else
-      std::fprintf(stderr, "vinylary: cannot use this terminal (TERM=%s)\n",
-                   std::getenv("TERM") ? std::getenv("TERM") : "");
+    // screen to draw on; otherwise this terminal cannot show it.
+    std::fprintf(stderr, "vinylary: %s\n", platform::TerminalRefusal().c_str());
     return 1;
   }
   {

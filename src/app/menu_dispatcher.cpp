@@ -78,6 +78,7 @@ CommandResult NewCatalogCommand(AppState& s) {
   recovery::KeepCatalogAside(s, recovery::KeepWhen::kNow);
   CloseCatalogViews(s);
   s.catalogMark.Release();
+  s.catalogDiskName = "";
   s.lastUpdate = platform::Today();
   NewCatalog(s.firstArtist, s.artistColumn, s.artistRow, s.lastUpdate, s.artistForm);
   s.pageTopArtist = s.firstArtist;
@@ -283,7 +284,7 @@ CommandResult RunMenuCommand(AppState& s, bool nestedView, ui::MenuChoice choice
     case M::kQuit: return AskQuit(s);
     case M::kCdInsert: CdInsertCommand(s); break;
     case M::kWebPage:
-      print::WriteCatalogPage(s.firstArtist, s.catalogFileName.str(), s.lastUpdate);
+      print::WriteCatalogPage(s.firstArtist, s.catalogDiskName.str(), s.catalogFileName.str(), s.lastUpdate);
       break;
     case M::kImportFolder: {
       std::string name;

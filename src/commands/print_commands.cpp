@@ -25,7 +25,13 @@ namespace {
 namespace dos = platform::dos;
 
 // Blanks at the end of a typed name are dropped, as the CD label drops them.
-std::string TypedName(const std::string& typed) { return reports::CdLabelBaseName(typed); }
+// Blanks alone, or nothing (Enter on the blank the insert's prompt proposes),
+// name no file: "" then, and the command ends as the folder import does on
+// an empty name, rather than write " .PDF" or a hidden ".PDF".
+std::string TypedName(const std::string& typed) {
+  const std::string name = reports::CdLabelBaseName(typed);
+  return name.find_first_not_of(' ') == std::string::npos ? std::string() : name;
+}
 
 }  // namespace
 
@@ -41,13 +47,25 @@ void WriteCdInsert(const catalog::ArtistRec* artist, const catalog::ReleaseRec* 
   std::string name = " ";
   ui::AskFileName(dir, "Enter filename to print the CD insert to.", "Print CD Insert to PDF",
                   ".PDF", "Printing CD Insert...", name);
-  const std::string path = dos::PathIn(dir, TypedName(name) + ".PDF");
+  const std::string base = TypedName(name);
+  if (base.empty()) {
+    ui::ShowStatus("");
+    catalog::EndVisit(visited, pagedIn);
+    return;
+  }
+  const std::string fileName = platform::UpperCase(base) + ".PDF";
   ui::ShowStatus("Printing CD Insert...");
   TextMeasure measure;
   const std::string pdf = RenderPdf(CdInsertPage(*artist, *release, LabelPaper(), measure));
-  if (WritePdfFile(path, pdf) != 0) ui::ShowError("Error Writing to file!", "CD Insert NOT written.");
-
+  const bool written = WritePdfFile(dos::PathIn(dir, base + ".PDF"), pdf) == 0;
   catalog::EndVisit(visited, pagedIn);
+  // Told as the other labels tell it: the key that closes the box must not
+  // fall through to the window below.
+  if (!written) {
+    ui::ShowError("Error Writing to file!", "CD Insert NOT written.");
+    return;
+  }
+  ui::ShowInfo("CD Insert Output to File", dir + "\\" + fileName, " Complete.");
 }
 
 void WriteJCard(const mixtape::MixTape& tape, const std::string& tapeName,
@@ -56,6 +74,10 @@ void WriteJCard(const mixtape::MixTape& tape, const std::string& tapeName,
   std::string name = tapeName;
   ui::AskFileName(dir, "Enter filename to print the J-card to.", "Print Mix Tape J-Card to PDF",
                   ".PDF", "Printing J-Card...", name);
+  if (TypedName(name).empty()) {
+    ui::ShowStatus("");
+    return;
+  }
   const std::string fileName = platform::UpperCase(TypedName(name)) + ".PDF";
   ui::ShowStatus("Printing J-Card to file " + fileName);
   TextMeasure measure;
@@ -67,14 +89,22 @@ void WriteJCard(const mixtape::MixTape& tape, const std::string& tapeName,
   ui::ShowInfo("Mix Tape J-Card Output to File", dir + "\\" + fileName, " Complete.");
 }
 
-void WriteCatalogPage(catalog::ArtistRec* firstArtist, const std::string& catalogFileName,
-                      const platform::DateTime& lastUpdate) {
+void WriteCatalogPage(catalog::ArtistRec* firstArtist, const std::string& diskName,
+                      const std::string& catalogFileName, const platform::DateTime& lastUpdate) {
   const std::string dir = config::Config().databaseDir.str();
-  const std::string catalogName = reports::ReportBaseName(catalogFileName);
-  std::string name = catalogName;
+  const std::string known = TypedName(diskName);
+  std::string name = reports::ReportBaseName(known.empty() ? catalogFileName : known);
   ui::AskFileName(dir, "Enter filename to write the web page to.", "Write Catalog as Web Page",
                   ".HTML", "Writing Web Page...", name);
+  if (TypedName(name).empty()) {
+    ui::ShowStatus("");
+    return;
+  }
   const std::string fileName = platform::UpperCase(TypedName(name)) + ".HTML";
+  // A catalog built new and not saved yet has no name of its own but the
+  // one given its page.
+  const std::string catalogName =
+      known.empty() ? platform::UpperCase(TypedName(name)) : reports::ReportBaseName(known);
 
   reports::PassProgress progress;
   progress.artistStarting = [&fileName](long done, long) {

@@ -25,9 +25,12 @@ void WriteCdInsert(const catalog::ArtistRec* artist, const catalog::ReleaseRec* 
 void WriteJCard(const mixtape::MixTape& tape, const std::string& tapeName,
                 const std::string& dateText);
 
-// The catalog as a web page NAME.HTML in the database directory, the
-// catalog's name proposed; the pass shows its status text and progress.
-void WriteCatalogPage(catalog::ArtistRec* firstArtist, const std::string& catalogFileName,
-                      const platform::DateTime& lastUpdate);
+// The catalog as a web page NAME.HTML in the database directory; the pass
+// shows its status text and progress. The page is titled by diskName, the
+// name the catalog was opened or saved under, else by the name typed; the
+// prompt proposes diskName, else the Open and Save prompts' catalogFileName
+// ("NONAME" when that is empty too).
+void WriteCatalogPage(catalog::ArtistRec* firstArtist, const std::string& diskName,
+                      const std::string& catalogFileName, const platform::DateTime& lastUpdate);
 
 }  // namespace print

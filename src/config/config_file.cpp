@@ -45,8 +45,11 @@ class ValueReader {
 
   // A line of blanks stands for the current directory, by its full path; an
   // empty line stays empty (names are built on it in the current folder).
+  // A path ends at a NUL, as the system reads it: what follows would be cut
+  // from every name built on it, and the folder itself taken for a file.
   std::string Directory() {
     std::string_view v = Text();
+    v = v.substr(0, v.find('\0'));
     if (!v.empty() && IsBlankText(v)) return platform::dos::CurrentDirectory();
     return std::string(v);
   }

@@ -21,7 +21,8 @@ class ConfigReadProgress {
 
 // Reads the value lines of a configuration file into c, which holds the
 // defaults to start from. A blank directory line means the current directory
-// (its full path); an empty one stays empty. Returns 0, or the DOS error code
+// (its full path); an empty one stays empty; a directory ends at a NUL byte.
+// Returns 0, or the DOS error code
 // of a failed read (the file is corrupt; the caller reverts to the defaults).
 int ReadConfig(platform::dos::TextReader& in, ProgramConfig& c, ConfigReadProgress& progress);
 // The whole file for a configuration, comments included.

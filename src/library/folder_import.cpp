@@ -9,43 +9,12 @@
 #include "catalog/records.h"
 #include "exchange/catalog_csv.h"
 #include "library/folder_walk.h"
-#include "platform/terminal.h"
 #include "platform/text.h"
 #include "platform/utf8.h"
 
 namespace library {
 
 namespace {
-
-// Latin letters with marks (U+00C0 to U+017F) as their bare capitals.
-constexpr char kLatinBase[] =
-    "AAAAAAACEEEEIIIIDNOOOOO*OUUUUYTSAAAAAAACEEEEIIIIDNOOOOO/OUUUUYTY"
-    "AAAAAACCCCCCCCDDDDEEEEEEEEEEGGGGGGGGHHHHIIIIIIIIIIIIJJKKKLLLLLLLLLLNNNNNNNNNOOOOOOOORRRRRRSSSSSSSSTTTTTTUUUUUUUUUUUUWWYYYZZZZZZS";
-static_assert(sizeof kLatinBase - 1 == 0x180 - 0xC0);
-
-// UTF-8 to code points; a byte that starts no character stands for itself.
-std::u32string Decode(std::string_view s) {
-  std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char b = static_cast<unsigned char>(s[i]);
-    int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    bool ok = len > 0 && i + len <= s.size();
-    for (int k = 1; ok && k < len; ++k) {
-      unsigned char c = static_cast<unsigned char>(s[i + k]);
-      if ((c & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (!ok) {
-      out.push_back(0xDC00 + b);  // a stand-in no real character equals
-      ++i;
-      continue;
-    }
-    out.push_back(cp);
-    i += static_cast<size_t>(len);
-  }
-  return out;
-}
 
 std::string Trim(std::string_view s) {
   size_t a = 0, b = s.size();
@@ -89,56 +58,6 @@ const char* NoteKindText(NoteKind kind) {
 }
 
 std::string Printable(std::string_view text) { return platform::EscapeUtf8Controls(text); }
-
-// ---------------------------------------------------------------------------
-// Styles
-
-std::u32string StyleMatcher::Fold(std::u32string_view text) {
-  std::u32string out;
-  for (char32_t c : text) {
-    if (c >= 0x300 && c <= 0x36F) continue;  // combining marks
-    if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
-    else if (c >= 0xC0 && c < 0x180 && c != 0xD7 && c != 0xF7) c = static_cast<char32_t>(kLatinBase[c - 0xC0]);
-    out.push_back(c);
-  }
-  // Blanks around the name do not count.
-  size_t a = 0, b = out.size();
-  while (a < b && out[a] == ' ') ++a;
-  while (b > a && out[b - 1] == ' ') --b;
-  return out.substr(a, b - a);
-}
-
-StyleMatcher::StyleMatcher(const std::vector<std::string>& cp437Styles) {
-  // Whole names first, so that a style of its own wins over a part of
-  // another ("Rock" before "Pop/Rock").
-  std::vector<std::pair<std::u32string, int>> parts;
-  for (size_t i = 0; i < cp437Styles.size() && i < static_cast<size_t>(kMaxStyles); ++i) {
-    std::u32string name;
-    for (unsigned char c : cp437Styles[i]) name.push_back(platform::Cp437ToUnicode(c));
-    const int index = static_cast<int>(i + 1);
-    std::u32string whole = Fold(name);
-    if (whole.empty()) continue;
-    names_.push_back({whole, index});
-    if (name.find(U'/') == std::u32string::npos) continue;
-    for (size_t start = 0;;) {
-      const size_t slash = name.find(U'/', start);
-      const size_t len = slash == std::u32string::npos ? std::u32string::npos : slash - start;
-      std::u32string part = Fold(name.substr(start, len));
-      if (!part.empty()) parts.push_back({part, index});
-      if (slash == std::u32string::npos) break;
-      start = slash + 1;
-    }
-  }
-  names_.insert(names_.end(), parts.begin(), parts.end());
-}
-
-int StyleMatcher::Match(std::string_view genre) const {
-  const std::u32string folded = Fold(Decode(genre));
-  if (folded.empty()) return 0;
-  for (const auto& [name, index] : names_)
-    if (name == folded) return index;
-  return 0;
-}
 
 // ---------------------------------------------------------------------------
 // One file
@@ -381,17 +300,14 @@ class Reader : public WalkVisitor {
     }
     const std::string genre = Trim(tags.genre);
     if (e.style == 0 && !genre.empty()) {
-      // Genres are few whatever the folder's size; past a bound they are
-      // counted no more rather than held.
-      if (unmapped_.size() < kMaxDistinctGenres && unmapped_.insert(genre).second) {
+      if (unmapped_.size() < kMaxUnmappedGenres && unmapped_.insert(genre).second) {
         ++r_.unmappedGenres;
-        if (r_.unmappedExamples.size() < kMaxUnmappedExamples) r_.unmappedExamples.push_back(Printable(genre));
+        r_.unmappedExamples.push_back(Printable(genre));
       }
     }
     return true;
   }
 
-  static constexpr size_t kMaxDistinctGenres = 4096;
   StyleMatcher styles_;
   TrackSorter& sorter_;
   ImportResult& r_;

@@ -18,8 +18,7 @@
 //            title (else the file's name), writer the composer, minutes and
 //            seconds the audio's length rounded to the second;
 //   style    of an artist: the configured style most of its songs' genres
-//            name (case and accents aside, a style "Pop/Rock" named by
-//            "Pop" and by "Rock" as well), else the first style.
+//            name or belong to (genre_styles.h), else the first style.
 // Texts go to code page 437 as the CSV import takes them and are cut to
 // their fields, each with a note. Files without tags are grouped by folder.
 // Artists come in name order (a-z folded), an artist's releases by year.
@@ -33,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "library/genre_styles.h"
 #include "library/track_sort.h"
 #include "library/track_tags.h"
 
@@ -99,13 +99,15 @@ struct ImportResult {
   long untagged = 0;  // read, without tags
   long notes = 0;     // notes told, of every kind
   long artists = 0, releases = 0, songs = 0;
-  // Genres that named no configured style: how many different ones, and the
-  // first few of them (UTF-8).
+  // Genres that named no configured style: how many different ones, and
+  // each of them as first met (UTF-8), up to kMaxUnmappedGenres.
   long unmappedGenres = 0;
   std::vector<std::string> unmappedExamples;
 };
 
-constexpr size_t kMaxUnmappedExamples = 8;
+// Genres are few whatever the folder's size; past this many different ones
+// they are counted and listed no more.
+constexpr size_t kMaxUnmappedGenres = 4096;
 
 struct ImportOptions {
   SortOptions sort;
@@ -115,22 +117,8 @@ ImportResult ImportFolder(const std::string& folder, const ImportNames& names, C
                           ImportProgress& progress, const ImportOptions& options = {});
 
 // One file's tags as the catalog will hold them; notes go to `note`.
-class StyleMatcher;
 TrackEntry MakeTrackEntry(const TrackTags& tags, const std::string& path, const std::string& folder,
                           std::string_view fileName, const StyleMatcher& styles,
                           const std::function<void(const std::string&)>& note);
-
-// Genres against the configured styles, case and accents aside.
-class StyleMatcher {
- public:
-  explicit StyleMatcher(const std::vector<std::string>& cp437Styles);
-  // The 1-based style a genre (UTF-8) names, 0 for none.
-  int Match(std::string_view genre) const;
-  // The text a name compares as.
-  static std::u32string Fold(std::u32string_view text);
-
- private:
-  std::vector<std::pair<std::u32string, int>> names_;
-};
 
 }  // namespace library

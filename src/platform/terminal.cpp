@@ -234,6 +234,24 @@ std::string CapBytes(const char* name) {
   return out;
 }
 
+// What the screen needs of a terminal curses knows, empty when it has it:
+// moving the cursor to any cell, and a way to show which item is chosen
+// (colours or reverse video). A dumb terminal moves the cursor nowhere; a
+// VT52 shows no highlight, so no menu bar or answer could be seen chosen.
+std::string MissingNeeds() {
+  const bool cursor = !CapBytes("cup").empty();
+  const bool colours = tigetnum("colors") >= 8 && (!CapBytes("setaf").empty() || !CapBytes("setf").empty());
+  const bool highlight = colours || !CapBytes("rev").empty() || !CapBytes("smso").empty();
+  if (cursor && highlight) return "";
+  std::string need = "it needs ";
+  if (!cursor) need += "cursor addressing (cup)";
+  if (!cursor && !highlight) need += " and ";
+  if (!highlight) need += "reverse video or colours (rev or setaf)";
+  return need;
+}
+
+std::string g_refusal;
+
 void AppendCap(const char* name) {
   std::string s = CapBytes(name);
   if (g_restoreLen + s.size() >= sizeof g_restoreSeq) return;
@@ -604,8 +622,13 @@ std::string Cp437ToUtf8(const std::string& text) {
   return out;
 }
 
+std::string TerminalRefusal() { return g_refusal; }
+
 bool InstallTerminalMachine(int64_t heapBytes) {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    g_refusal = "standard input and output must be a terminal";
+    return false;
+  }
   if (g_term != nullptr) RestoreTerminal();
 
   // Only the character type follows the user's locale: curses needs it for
@@ -624,9 +647,23 @@ bool InstallTerminalMachine(int64_t heapBytes) {
   // Before curses starts, so that it leaves SIGWINCH, SIGINT and SIGTERM to us.
   InstallSignalHandlers();
 
+  const char* termName = std::getenv("TERM");
+  const std::string cannot = "cannot use this terminal (TERM=" + EscapeControls(termName ? termName : "") + ")";
   g_term = newterm(nullptr, stdout, stdin);
-  if (g_term == nullptr) return false;
+  if (g_term == nullptr) {
+    g_refusal = cannot;
+    return false;
+  }
   set_term(g_term);
+  // Refused as an unknown one is, before anything is sent to it: curses has
+  // only set its modes, which go back as they were.
+  if (const std::string need = MissingNeeds(); !need.empty()) {
+    delscreen(g_term);
+    g_term = nullptr;
+    if (g_haveShellModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_shellModes);
+    g_refusal = cannot + ": " + need;
+    return false;
+  }
   g_active = true;
   g_ours = 1;
   if (!g_atexitDone) {

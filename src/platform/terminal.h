@@ -8,8 +8,12 @@ namespace platform {
 
 // Puts a machine on the real terminal (alternate screen, raw mode, keys read
 // as bytes, short Escape delay) and installs it. False when stdin/stdout is
-// no terminal.
+// no terminal, when curses does not know it, or when it cannot show the
+// screen (no cursor addressing, no reverse video or colours).
 bool InstallTerminalMachine(int64_t heapBytes);
+// Why InstallTerminalMachine refused, as a line for standard error (without
+// the program's name), naming what the terminal needs.
+std::string TerminalRefusal();
 
 // Gives the terminal back in its old state. With keepText the text of the
 // plain screen (rows up to the cursor row, trailing blanks cut) is printed on

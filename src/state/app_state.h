@@ -63,6 +63,10 @@ struct AppState {
   int16_t windowMode = kArtistWindowMode;
   bool quitRequested = false;
   FixedString<255> catalogFileName;
+  // The name the catalog in memory was last opened or saved under, empty for
+  // one never read or written since it was made (the prompts still offer
+  // catalogFileName): the web page is titled by it.
+  FixedString<255> catalogDiskName;
   mixtape::MixTape* mixTape = nullptr;
   int16_t mixSide = 1;
   FixedString<255> mixFileName = "UNTITLED";

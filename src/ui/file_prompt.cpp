@@ -20,6 +20,25 @@ std::string DisplayName(const std::string& fileName) {
   return UpperCase(base);
 }
 
+// Whether a file is one the user may pick: what the prompt can open by
+// typing its name, and none of the program's own. Its name is a base of one
+// to 8 characters the line editor types (no dot, no path separator) and the
+// extension listed; the program's own files (recovery copies "~NAME", the
+// temporary files of a save ".VYTMP-...") begin with "~" or ".". A folder
+// cannot be opened as a file.
+bool Listed(const platform::dos::DirEntry& entry, const std::string& extension) {
+  if (entry.directory) return false;
+  const std::string& name = entry.name;
+  const size_t dot = name.find('.');
+  const std::string base = name.substr(0, dot);
+  const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
+  if (base.empty() || base.size() > 8 || UpperCase(ext) != UpperCase(extension)) return false;
+  if (base[0] == '~') return false;
+  for (unsigned char c : base)
+    if (c < 32 || c == 127 || c == '/' || c == '\\') return false;
+  return true;
+}
+
 // A long directory path would run over the frame and stay on the screen after
 // the window has given back what it covered; cut it to the interior.
 std::string FitInside(const std::string& text, int width) {
@@ -38,6 +57,7 @@ void ShowDirectory(const std::string& path, const std::string& extension) {
 
   int shown = 0;
   for (const auto& entry : platform::dos::FindFiles(pattern)) {
+    if (!Listed(entry, extension)) continue;
     int r = shown / kNamesPerRow + 1;
     if (r > kListRows) break;
     int c = shown % kNamesPerRow;

@@ -4,7 +4,10 @@
 
 namespace ui {
 
-// Lists the files of path matching "*" + extension; leaves its window open.
+// Lists the files of path matching "*" + extension that the prompt can open
+// by their names (a base of at most 8 characters, no folder) and that are
+// not the program's own (recovery copies "~NAME", temporary files); leaves
+// its window open.
 void ShowDirectory(const std::string& path, const std::string& extension);
 // Asks for a base name (at most 8 characters); the name is given back both as
 // the result and through `name` (in: the proposed name).

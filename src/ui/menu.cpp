@@ -25,8 +25,9 @@ void GiveBack(int64_t bytes) {
 }
 
 // The bar and its drop-downs: all the menu can show. An "S " line inside a
-// drop-down opens a level nobody ever sees: it is read, and its lines after
-// it up to its end line, but it takes no slot and nothing of it is kept.
+// drop-down is an item of the drop-down like a command, in its slot; the
+// level it opens is never shown: its lines up to its end line are read, and
+// nothing of them is kept.
 constexpr int kMenuDepth = 2;
 
 const MenuItem* BarItem(const MenuTree& tree, int n) {
@@ -148,18 +149,20 @@ int ReadMenu(platform::dos::TextReader& in, MenuTree& tree) {
       continue;
     }
     if (tag != "S " && tag != "C ") continue;  // creates no item
-    if (tag == "S " && static_cast<int>(open.size()) >= kMenuDepth) {
-      if (!platform::heap().Take(kMenuLevelSize)) return refuse();
-      tree.heapBytes += kMenuLevelSize;
-      hidden = 1;
-      continue;
-    }
     const std::string_view label = line.substr(2);
     Open& level = open.back();
     MenuItem* item =
         (level.level != nullptr && level.slot <= kMenuSlots) ? &level.level->items[level.slot - 1] : nullptr;
     if (item != nullptr && !label.empty()) item->label = label;
     ++level.slot;
+    if (tag == "S " && static_cast<int>(open.size()) >= kMenuDepth) {
+      // Its level counts as the level it would be, and is never opened:
+      // chosen, the item gives its slot's number as a command does.
+      if (!platform::heap().Take(kMenuLevelSize)) return refuse();
+      tree.heapBytes += kMenuLevelSize;
+      hidden = 1;
+      continue;
+    }
     if (tag == "S ") {
       MenuLevel* sub = nullptr;
       if (item != nullptr && platform::heap().Take(kMenuLevelSize)) {

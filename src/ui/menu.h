@@ -46,11 +46,12 @@ constexpr size_t kMenuFileLine = 2 + platform::dos::TextReader::kDosLine;
 
 // The menu file's core, without a screen: reads the levels from `in` into
 // tree, without recursion. Returns 0 (a file that ends before its end lines
-// keeps what was read), or the DOS error code of a failed read. Levels deeper
-// than the drop-downs are read and never shown: they take no slot and are not
-// kept, but each counts against the heap as the level it would be, so a file
-// nested deeper than the menu's memory holds gives "not enough memory" (and an
-// empty tree).
+// keeps what was read), or the DOS error code of a failed read. An "S " item
+// inside a drop-down takes its slot with its label, as a command does, and
+// has no submenu: the levels below it are read and never shown or kept, but
+// each counts against the heap as the level it would be, so a file nested
+// deeper than the menu's memory holds gives "not enough memory" (and an empty
+// tree).
 int ReadMenu(platform::dos::TextReader& in, MenuTree& tree);
 // Reads the menu file into tree and draws the desktop. Returns 0, or the DOS
 // error code when the file cannot be opened or read (nothing is drawn then

@@ -66,8 +66,13 @@ void SetTextColors(int foreground, int background) {
 
 void ShowStatus(const std::string& text) {
   FillArea(kStatusRow, kStatusLeft, 1, kStatusCells, ' ', ColorAttr(0, 0));
-  int len = static_cast<int>(text.size());
-  WriteAt(kStatusRow, 38 - len / 2, text, ColorAttr(12, 0));
+  // A longer text would run over the key hints, and the next text, which
+  // clears only the area, would leave its ends there: it is cut, visibly.
+  const std::string shown = text.size() <= static_cast<size_t>(kStatusCells)
+                                ? text
+                                : text.substr(0, kStatusCells - 3) + "...";
+  int len = static_cast<int>(shown.size());
+  WriteAt(kStatusRow, 38 - len / 2, shown, ColorAttr(12, 0));
   // A long pass tells its progress here: the user sees it move.
   platform::LiveUpdate();
 }

@@ -7,7 +7,8 @@ namespace ui {
 
 // Colours of the screen unit's own text output (clearing, writing at the cursor).
 void SetTextColors(int foreground, int background);
-// Row 25, columns 12-63: cleared, then the text centred in light red on black.
+// Row 25, columns 12-63: cleared, then the text centred in light red on black;
+// a text of more than the area's 52 cells is cut to 49 and "...".
 void ShowStatus(const std::string& text);
 // ShowStatus, one keystroke, then the area cleared.
 void StatusAndWait(const std::string& text);

@@ -51,10 +51,10 @@ TEST_F(AppTest, StartUpShowsTheBoxOnTheDesktop) {
   EXPECT_EQ(TextAt(9, 36, 11), "Information");
 }
 
-// A level inside a drop-down is read and never shown: the Sort drop-down
-// looks as without it and its commands keep their numbers. Only a nesting too
-// deep for the menu's memory stops the start-up, with the error exit that
-// names MENU.DAT.
+// An "S " item inside a drop-down takes its slot as a command does: the Sort
+// drop-down shows it in its place, never the level under it, and the commands
+// after it come one slot later. Only a nesting too deep for the menu's memory
+// stops the start-up, with the error exit that names MENU.DAT.
 TEST_F(AppTest, DeeperMenuLevelsAreReadAndNeverShown) {
   std::string menu = ReadFile(std::string(VY_SOURCE_DATA_DIR) + "/MENU.DAT");
   const std::string anchor = "C Artist Style\r\n";
@@ -67,14 +67,18 @@ TEST_F(AppTest, DeeperMenuLevelsAreReadAndNeverShown) {
   keys().Ext(platform::key::kRight).Ext(platform::key::kRight);
   EXPECT_THROW(ui::RunMenu(s.menuTree), platform::KeysExhausted);
   const std::string shown = Dump();
-  EXPECT_NE(shown.find("Release Title"), std::string::npos);
-  EXPECT_EQ(shown.find("Deeper"), std::string::npos);
+  EXPECT_EQ(shown.find("Deeper"), shown.find("Artist Style") + 81);  // the row below
+  EXPECT_EQ(shown.find("Release Title"), shown.find("Deeper") + 81);
   EXPECT_EQ(shown.find("Hidden"), std::string::npos);
   ui::InitWindows();
-  // Its third command is still the release sort by title.
+  // Enter on it gives its slot, 3; the release sort by title is the fourth.
   keys().Ext(platform::key::kRight).Ext(platform::key::kRight);
   keys().Ext(platform::key::kDown).Ext(platform::key::kDown).Enter();
   EXPECT_EQ(ui::RunMenu(s.menuTree), (ui::MenuChoice{3, 3}));
+  EXPECT_EQ(ui::WindowCount(), 0);
+  keys().Ext(platform::key::kRight).Ext(platform::key::kRight);
+  keys().Ext(platform::key::kDown).Ext(platform::key::kDown).Ext(platform::key::kDown).Enter();
+  EXPECT_EQ(ui::RunMenu(s.menuTree), (ui::MenuChoice{3, 4}));
 
   std::string deep = "S File\r\nC Open\r\n";
   for (int i = 0; i < 100000; ++i) deep += "S Deeper\r\n";

@@ -18,6 +18,7 @@
 #include "commands/config_commands.h"
 #include "config/config_file.h"
 #include "config/program_config.h"
+#include "exchange/catalog_csv.h"
 #include "platform/dos_file.h"
 #include "support/screen_test.h"
 
@@ -94,6 +95,39 @@ TEST_F(CsvCommandsTest, ExportThenImportGivesTheCatalogBack) {
   EXPECT_EQ(Import("demo.csv", "Copy.vyd", err), 1);
   EXPECT_EQ(err, "vinylary: COPY.VYD exists: a catalog is never overwritten\n");
   EXPECT_EQ(ReadFile(dir_ / "COPY.VYD"), demo_);
+}
+
+// Each count of a summary line takes its noun in the number it says, on the
+// way in and out alike.
+TEST_F(CsvCommandsTest, SummaryLinesSayOneAsOne) {
+  const std::string header = "Artist,Style,Release,Year,Media,Type,Quality,P,C,N,Track,Title,Writer,Length\r\n";
+  struct {
+    std::string rows, summary;
+  } cases[] = {
+      {"A,Rap,T,1990,CD,LP,AAD,,,,1,S,W,3:10\r\n", "1 artist, 1 release, 1 song"},
+      {"A,Rap,T,1990,CD,LP,AAD,,,,1,S,W,3:10\r\nA,Rap,T,1990,CD,LP,AAD,,,,2,U,W,2:00\r\n",
+       "1 artist, 1 release, 2 songs"},
+      {"A,Rap,T,1990,CD,LP,AAD,,,,,,,\r\nB,Soul,,,,,,,,,,,,\r\n", "2 artists, 1 release, 0 songs"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows);
+    const std::string name = "ONE" + std::to_string(++n);
+    WriteFile(dir_ / "one.csv", header + c.rows);
+    std::string err, csv;
+    ASSERT_EQ(Import("one.csv", name, err), 0) << err;
+    EXPECT_EQ(err, "vinylary: " + name + ".VYD written: " + c.summary + "\n");
+    Captured out, e;
+    ASSERT_EQ(app::ExportCsv("DEFAULT", name, kHeap, out.get(), e.get(), "back.csv"), 0) << e.Text();
+    EXPECT_EQ(e.Text(), "vinylary: BACK.CSV written: " + c.summary + "\n");
+  }
+  // One note past those told one by one.
+  std::string rows = header;
+  for (int i = 0; i <= static_cast<int>(catalog::kMaxCsvNotes); ++i) rows += "A" + std::to_string(i) + ",Funk,,,,,,,,,,,,\r\n";
+  WriteFile(dir_ / "funk.csv", rows);
+  std::string err;
+  ASSERT_EQ(Import("funk.csv", "FUNK", err), 0);
+  EXPECT_NE(err.find("\nfunk.csv: 1 more note\n"), std::string::npos) << err.substr(err.size() - 200);
 }
 
 TEST_F(CsvCommandsTest, TheConfiguredNamesHeadTheColumns) {

@@ -204,6 +204,35 @@ TEST_F(FolderImportTest, TheMenuCommandAsksReadsAndOpensTheNewCatalog) {
   EXPECT_EQ(ui::WindowCount(), 0);
 }
 
+// One of each is said as one, on the command line and in the menu's box.
+TEST_F(FolderImportTest, OneOfEachIsSaidInTheSingular) {
+  const fs::path one = dir_ / "one";
+  fs::create_directories(one);
+  fs::copy_file(*folder_ / fs::u8path("Björk/Début/02 Crying.mp3"), one / "02 Crying.mp3");
+  std::string err;
+  ASSERT_EQ(Batch(one.string(), "ONE", err), 0) << err;
+  EXPECT_EQ(err, "vinylary: ONE.VYD written: 1 artist, 1 release, 1 song from 1 file\n");
+
+  auto keeping = std::make_unique<ScreenKeepingKeyboard>();
+  ScreenKeepingKeyboard& watched = *keeping;
+  platform::InstallMachine(std::make_unique<platform::Machine>(std::move(keeping),
+                                                               std::make_unique<platform::RecordingSpeaker>(),
+                                                               std::make_unique<platform::FixedClock>()));
+  watched.Enter();
+  ASSERT_FALSE(app::StartUp(s, "DEFAULT"));
+  watched.Ext(kEnd);  // the folder of an earlier import is proposed
+  for (int i = 0; i < 68; ++i) watched.Char(platform::key::kBackspace);
+  watched.Text(one.string()).Enter();
+  watched.Ext(kEnd);
+  for (int i = 0; i < 8; ++i) watched.Char(platform::key::kBackspace);
+  watched.Text("single").Enter();
+  watched.Enter();  // the box
+  EXPECT_EQ(app::RunMenuCommand(s, false, {1, 13}), CommandResult::kCatalogReplaced);
+  const std::string& box = watched.screens.back();
+  EXPECT_NE(box.find("SINGLE.VYD: 1 song of 1 file"), std::string::npos) << box;
+  EXPECT_NE(box.find("in 1 release by 1 artist."), std::string::npos) << box;
+}
+
 TEST_F(FolderImportTest, AFolderThatIsNotThereIsToldInABox) {
   keys().Enter();
   ASSERT_FALSE(app::StartUp(s, "DEFAULT"));

@@ -3,12 +3,15 @@
 // with no file left behind.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/menu_dispatcher.h"
 #include "config/program_config.h"
 #include "mixtape/mix_tape.h"
 #include "mixtape/mix_test_util.h"
+#include "platform/keyboard.h"
 #include "print/print_fixture.h"
 #include "reports/catalog_builder.h"
 #include "reports/reports_fixture.h"
@@ -47,17 +50,29 @@ class PrintCommandsTest : public vytest::ReportsTest {
         if (shot.TextAt(row, 1, 80).find(text) != std::string::npos) return true;
     return false;
   }
+  // The name the prompt proposes, taken away.
+  platform::ScriptedKeyboard& Erase() {
+    keys().Ext(platform::key::kEnd);
+    for (int i = 0; i < 8; ++i) keys().Char(platform::key::kBackspace);
+    return keys();
+  }
   bool IsPdf(const std::string& name) { return ReadFile(dir_ / name).substr(0, 5) == "%PDF-"; }
   AppState s;
 };
 
+// Ended, as the other labels end, with the box that names the file: the key
+// that closes it is the box's, not the window's below.
 TEST_F(PrintCommandsTest, CdInsertOfTheReleaseLastShown) {
   s.currentRelease = s.firstArtist->firstRelease->next;
   keys().Text("lbl").Enter();  // in front of the proposed blank
+  keys().Enter();              // the box
   app::RunMenuCommand(s, false, {1, 11});
   EXPECT_EQ(keys().Pending(), 0u);
   EXPECT_TRUE(Shown("Print CD Insert to PDF"));
   EXPECT_TRUE(Shown("Enter filename (xxxxxxxx)[.PDF]):"));
+  EXPECT_TRUE(Shown("CD Insert Output to File"));
+  EXPECT_TRUE(Shown(".\\LBL.PDF"));
+  EXPECT_TRUE(Shown(" Complete."));
   ASSERT_TRUE(IsPdf("LBL.PDF"));
   std::string text;
   if (printtest::Run("pdftotext LBL.PDF - 2>/dev/null", text)) {
@@ -105,6 +120,38 @@ TEST_F(PrintCommandsTest, AFailedWriteIsToldAndLeavesNoFile) {
   }
 }
 
+// A name of blanks alone, or none, names no file: the command ends at the
+// prompt, as the folder import does, without a file " .PDF", ".PDF" or
+// ".HTML" and without a box.
+TEST_F(PrintCommandsTest, ABlankOrEmptyNameWritesNothing) {
+  s.currentRelease = s.firstArtist->firstRelease;
+  s.mixFileName = "roadtrip";
+  s.catalogFileName = "demo";
+  struct Case {
+    const char* what;
+    ui::MenuChoice choice;
+    std::function<void()> type;
+  } cases[] = {
+      {"CD insert, the proposed blank", {1, 11}, [&] { keys().Enter(); }},
+      {"CD insert, blanks", {1, 11}, [&] { keys().Text("   ").Enter(); }},
+      {"CD insert, emptied", {1, 11}, [&] { keys().Ext(platform::key::kDel).Enter(); }},
+      {"J-card, emptied", {4, 12}, [&] { Erase().Enter(); }},
+      {"J-card, blanks", {4, 12}, [&] { Erase().Text(" ").Enter(); }},
+      {"web page, emptied", {1, 12}, [&] { Erase().Enter(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    keys().shots.clear();
+    c.type();
+    app::RunMenuCommand(s, false, c.choice);
+    EXPECT_EQ(keys().Pending(), 0u);
+    EXPECT_TRUE(ErrorBoxes().empty());
+    EXPECT_FALSE(Shown("Complete."));
+    EXPECT_EQ(Files(), std::vector<std::string>{});
+    EXPECT_EQ(TextAt(25, 12, 52), std::string(52, ' '));  // no "Printing ..." left standing
+  }
+}
+
 TEST_F(PrintCommandsTest, JCardNamedAfterTheTape) {
   s.mixFileName = "roadtrip";
   keys().Enter();  // the tape's name as proposed
@@ -130,6 +177,46 @@ TEST_F(PrintCommandsTest, WebPageOfTheWholeCatalog) {
   EXPECT_NE(page.find("Database last updated March 7, 1994"), std::string::npos);
   EXPECT_NE(page.find("\"Lamplight\""), std::string::npos);
   EXPECT_NE(page.find("<th scope=\"row\">Total Songs:</th><td>2</td>"), std::string::npos);
+}
+
+// The page is titled by the name the catalog was saved or opened under,
+// whatever its file is called; a catalog never saved takes the name typed.
+TEST_F(PrintCommandsTest, WebPageTakesTheNameTheCatalogWasSavedUnder) {
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    std::string typed, file, title;
+  } cases[] = {
+      {"built new, saved as MYCOLL",
+       [&] {
+         keys().Text("mycoll").Enter();
+         app::RunMenuCommand(s, false, {1, 3});
+       },
+       "", "MYCOLL.HTML", "MYCOLL"},
+      {"saved as MYCOLL, a page of another name", [&] {}, "page", "PAGE.HTML", "MYCOLL"},
+      {"opened as MYCOLL",
+       [&] {
+         keys().Text("mycoll").Enter();
+         app::RunMenuCommand(s, false, {1, 2});
+       },
+       "", "MYCOLL.HTML", "MYCOLL"},
+      {"built new since, never saved",
+       [&] { app::RunMenuCommand(s, false, {1, 4}); }, "mine", "MINE.HTML", "MINE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before();
+    ASSERT_EQ(keys().Pending(), 0u);
+    std::filesystem::remove(dir_ / c.file);
+    if (!c.typed.empty()) Erase().Text(c.typed);
+    keys().Enter();  // the name
+    keys().Enter();  // the box
+    app::RunMenuCommand(s, false, {1, 12});
+    EXPECT_EQ(keys().Pending(), 0u);
+    const std::string page = ReadFile(dir_ / c.file);
+    EXPECT_NE(page.find("<h1>" + c.title + "</h1>"), std::string::npos) << page.substr(0, 600);
+    EXPECT_NE(page.find("<title>" + c.title), std::string::npos);
+  }
 }
 
 }  // namespace

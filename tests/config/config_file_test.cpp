@@ -371,6 +371,39 @@ TEST_F(ConfigFileTest, ControlBytesOfADirectoryAreShownAsGlyphs) {
   EXPECT_EQ(Row(3), "Backup Files of Databases will be saved to *.VYB");
 }
 
+// A path ends at a NUL byte: what the line holds after it is no part of the
+// folder, which the blank and empty rules then read as any other line.
+TEST_F(ConfigFileTest, ADirectoryEndsAtANulByte) {
+  const std::string cwd = platform::dos::CurrentDirectory();
+  struct {
+    std::string line, folder;
+  } cases[] = {
+      {std::string(".\0", 2), "."},
+      {std::string(".\0x", 3), "."},
+      {std::string("\0", 1), ""},
+      {std::string("\0MUSIC", 6), ""},
+      {std::string("MIX\0ES", 6), "MIX"},
+      {std::string("  \0junk", 7), cwd},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto v = DefaultValues();
+    v[kMixDirLine] = c.line;
+    v[kCdLabelDirLine] = c.line;
+    v[kDatabaseDirLine] = c.line;
+    v[kSwapDirLine] = c.line;
+    WriteValues("NUL.VYC", v);
+    config::LoadConfig("NUL");
+    EXPECT_EQ(Config().mixTapeDir, c.folder);
+    EXPECT_EQ(Config().cdLabelDir, c.folder);
+    EXPECT_EQ(Config().databaseDir, c.folder);
+    EXPECT_EQ(Config().swapDir, c.folder);
+    // The values after the directories are read in step.
+    EXPECT_TRUE(Config().backupCatalog);
+    EXPECT_EQ(Config().colors[0].foreground, 15);
+  }
+}
+
 TEST_F(ConfigFileTest, FlagsAreOnOnlyForExactlyOne) {
   struct Case {
     const char* line;

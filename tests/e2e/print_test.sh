@@ -1,7 +1,9 @@
 # The PDF labels and the web page on a real terminal and from the command line: the CD insert
 # from the release window (Alt-I) and the File menu, the J-card from the mix tape window (Alt-J)
-# and the Mix menu, the web page from the File menu; each file read back, and a failure shown
-# in the error box with nothing written.
+# and the Mix menu, the web page from the File menu; each file read back and told in a box
+# that names it, a blank name writing nothing, and a failure shown in the error box with
+# nothing written. The page of a catalog made new and saved is titled by the name it was
+# saved under.
 . "$(dirname "$0")/lib.sh"
 
 for tool in pdfinfo pdftotext; do
@@ -37,9 +39,29 @@ expect_row 6 24 "Enter filename (xxxxxxxx)[.PDF]):"
 keys -l ins
 keys Enter
 wait_file "$WORK/INS.PDF"
+# The box that names the file, closed by the Enter meant for it: no editor opens under it.
+wait_for "CD Insert Output to File"
+wait_for ".\INS.PDF"
+keys Enter
 sleep 0.3
+pane | grep -qF "CD Insert Output to File" && fail "the box stayed open"
+pane | grep -qF "INSert Mode" && fail "the Enter that closed the box opened an editor"
+expect_row 25 22 "ESCape to Return to Artist Window"
 pdftotext INS.PDF - | grep -qF "$release" || fail "INS.PDF does not name $release"
 pdfinfo INS.PDF | grep -qF "Pages:           1" || fail "INS.PDF is not one page"
+# Enter on the blank the prompt proposes, and blanks typed: no file, no box.
+keys M-i
+wait_for "Print CD Insert to PDF"
+keys Enter
+sleep 0.3
+keys M-i
+wait_for "Print CD Insert to PDF"
+keys -l "   "
+keys Enter
+sleep 0.3
+pane | grep -qF "Output to File" && fail "a box for no file"
+ls "$WORK" | grep -q '^ *\.PDF$' && fail "a file of no name was written: $(ls "$WORK")"
+expect_row 25 22 "ESCape to Return to Artist Window"
 # Its songs onto the mix tape, for the J-card below.
 keys M-t
 wait_for "Release Added to Mix Tape."
@@ -55,6 +77,8 @@ wait_for "Print CD Insert to PDF"
 keys -l menu
 keys Enter
 wait_file "$WORK/MENU.PDF"
+wait_for "CD Insert Output to File"
+keys Enter
 sleep 0.3
 pdftotext MENU.PDF - | grep -qF "$release" || fail "the menu's insert is of another release"
 
@@ -114,5 +138,26 @@ sleep 0.3
 pane | grep -qF "Error Message" && fail "the box stayed open"
 ls "$WORK"/GONE* "$WORK"/nope 2>/dev/null && fail "a file was left"
 keys Escape
+quit_with_yes
+
+# A catalog made new at the start and saved as MYCOLL: its page is titled MYCOLL, the name
+# proposed for it too.
+rm -f "$WORK/rc" "$WORK"/~*
+tmux -L "$SOCK" kill-server 2>/dev/null
+start
+wait_for "Vinylary! Version v1.00b"
+keys Enter
+wait_for "Artist Selection Window"
+save_catalog_as MYCOLL
+keys F10
+for _ in $(seq 2 12); do keys Down; done
+keys Enter
+wait_for "Write Catalog as Web Page"
+expect_row 7 36 "MYCOLL"
+keys Enter
+wait_for "Catalog Output to Web Page"
+keys Enter
+wait_file "$WORK/MYCOLL.HTML"
+grep -qF "<h1>MYCOLL</h1>" MYCOLL.HTML || fail "the page is titled $(grep -o '<h1>[^<]*</h1>' MYCOLL.HTML)"
 quit_with_yes
 echo PASS

@@ -153,6 +153,32 @@ TEST_F(MusicFolderTest, TheFolderBecomesTheExpectedCatalogWithItsNotes) {
   EXPECT_EQ(platform::heap().Used(), 0);
 }
 
+// A folder whose genres no default style is named by: each artist takes the
+// style its genre belongs to, and only the genre of no style's family is
+// counted as one that found none (its artist then takes the first style).
+TEST_F(MusicFolderTest, GenresTakeTheStylesTheyBelongTo) {
+  const fs::path genres = dir_ / "genres";
+  std::string why;
+  ASSERT_TRUE(vytest::MakeGenreFolder(genres, why)) << why;
+  std::string bytes;
+  Recorder notes;
+  library::ImportResult r = Import(genres, bytes, notes);
+  ASSERT_EQ(r.end, library::ImportEnd::kWritten);
+  // Heavy Metal twice, Jazz twice, Classical, Clssc. Rock, Alternative, Jazz
+  // and, for Trip-Hop, Pop/Rock.
+  const int expected[9] = {2, 2, 11, 11, 8, 4, 7, 11, 1};
+  for (int i = 0; i < 9; ++i) {
+    const std::string head = "Artist " + std::to_string(i + 1) + "\r\n";
+    const size_t at = bytes.find(head);
+    ASSERT_NE(at, std::string::npos) << head;
+    EXPECT_EQ(bytes.substr(at + head.size(), bytes.find("\r\n", at + head.size()) - at - head.size()),
+              std::to_string(expected[i]))
+        << vytest::kFolderGenres[i];
+  }
+  EXPECT_EQ(r.unmappedGenres, 1);
+  EXPECT_EQ(r.unmappedExamples, std::vector<std::string>{"Trip-Hop"});
+}
+
 // However small the sort's runs and however few it merges at a time, the
 // catalog is the same; and only one release's records are ever held.
 TEST_F(MusicFolderTest, SmallRunsMakeTheSameCatalogInTheRecordsOfOneRelease) {
@@ -277,27 +303,6 @@ TEST(TrackTagsTest, NamesAndNumbers) {
     unsigned value;
   } numbers[] = {{"2/3", 2}, {" 12", 12}, {"", 0}, {"A", 0}, {"007", 7}, {"99999999999", 999999999}};
   for (const auto& n : numbers) EXPECT_EQ(library::LeadingNumber(n.text), n.value) << n.text;
-}
-
-// Genres name styles by name, case and accents aside; a style "Pop/Rock" is
-// named by each part too, but a style of a part's own name comes first.
-TEST(StyleMatcherTest, GenresNameStylesCaseAndAccentsAside) {
-  config::SetDefaultConfig();
-  library::StyleMatcher defaults(DefaultNames().styles);
-  struct {
-    const char* genre;
-    int style;
-  } cases[] = {
-      {"Pop/Rock", 1},     {"rock", 1},      {"POP", 1},         {"heavy metal", 2},  {"Clssc. Rock", 4},
-      {" Soul ", 6},       {"J\xC3\xA1zz", 11}, {"Ja\xCC\x81zz", 11}, {"Trip-Hop", 0},   {"", 0},
-      {"Jazz Fusion", 0},  {"\xFF", 0},
-  };
-  for (const auto& c : cases) EXPECT_EQ(defaults.Match(c.genre), c.style) << c.genre;
-  library::StyleMatcher own({"Pop/Rock", "Rock", "\x90lectro"});  // É in code page 437
-  EXPECT_EQ(own.Match("rock"), 2);
-  EXPECT_EQ(own.Match("pop"), 1);
-  EXPECT_EQ(own.Match("electro"), 3);
-  EXPECT_EQ(own.Match("\xC3\xA9lectro"), 3);
 }
 
 library::TrackTags Tags(const char* title, const char* artist, const char* albumArtist, const char* album) {

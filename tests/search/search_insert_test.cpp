@@ -53,9 +53,9 @@ TEST_F(SearchInsertTest, AltIPrintsTheInsertOfTheHitsRelease) {
     s_.searchField = 2;
     search::SearchCatalog(s_.firstArtist, {2, "greatest", false}, paging, s_.searchResults, nullptr);
     ASSERT_EQ(search::CountResults(s_.searchResults), 2);
-    // The second edition, a file name, then Escape.
+    // The second edition, a file name, the box that names the file, then Escape.
     keys().Ext(key::kDown).Ext(key::kDown).Ext(key::kDown).Ext(key::kAltI);
-    keys().Text(paging ? "PAGED" : "PLAIN").Enter().Escape();
+    keys().Text(paging ? "PAGED" : "PLAIN").Enter().Enter().Escape();
     search::RunSearchMode(s_);
     EXPECT_EQ(keys().Pending(), 0u);
     const std::string pdf = paging ? "PAGED.PDF" : "PLAIN.PDF";

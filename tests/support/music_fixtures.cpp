@@ -258,4 +258,33 @@ bool MakeMusicFolder(const fs::path& dir, std::string& why) {
   return true;
 }
 
+const char* const kFolderGenres[9] = {"Metal",        "Death Metal",      "Acid Jazz",
+                                      "Jazz+Funk",    "Modern Classical", "Classic Rock",
+                                      "Alternative Rock", "Bebop",        "Trip-Hop"};
+
+bool MakeGenreFolder(const fs::path& dir, std::string& why) {
+  if (!HaveAudioTools(why)) {
+    why = "missing " + why;
+    return false;
+  }
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  for (int i = 0; i < 9; ++i) {
+    const std::string artist = "Artist " + std::to_string(i + 1);
+    const fs::path p = dir / (artist + ".flac");
+    FixtureTags tags;
+    tags.title = "Song " + std::to_string(i + 1);
+    tags.artist = artist;
+    tags.album = "Album " + std::to_string(i + 1);
+    tags.genre = kFolderGenres[i];
+    tags.year = 2000;
+    tags.track = 1;
+    if (!MakeSilentFile(p, 1) || !TagFile(p, tags)) {
+      why = "could not make " + p.string();
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace vytest

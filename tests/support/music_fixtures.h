@@ -30,4 +30,12 @@ bool TagFile(const std::filesystem::path& path, const FixtureTags& tags);
 // be made.
 bool MakeMusicFolder(const std::filesystem::path& dir, std::string& why);
 
+// A folder of one song per artist, each artist tagged with a genre that
+// names no default style by its whole name (Metal, Death Metal, Acid Jazz,
+// Jazz+Funk, Modern Classical, Classic Rock, Alternative Rock, Bebop) and
+// one of no style's family (Trip-Hop). The artists are "Artist 1" to
+// "Artist 9" in that order.
+bool MakeGenreFolder(const std::filesystem::path& dir, std::string& why);
+extern const char* const kFolderGenres[9];
+
 }  // namespace vytest

@@ -45,19 +45,18 @@ class FilePromptTest : public TempDirTest {
 TEST_F(FilePromptTest, DirectoryListsBaseNamesUpperCasedAndPadded) {
   Touch("ab.vyd");
   Touch("CATALOG.VYD");
-  Touch("Longnames.vyd");  // more than 8 before the dot
+  Touch("EIGHTCHR.VYD");
   Touch("OTHER.TXT");
   Touch("NOEXT");
-  fs::create_directory(dir_ / "SUB.VYD");  // directories that match are listed too
   ui::ShowDirectory(".", ".VYD");
   EXPECT_EQ(ui::WindowCount(), 1);  // left open for the prompt
 
   std::vector<std::string> names = ListedNames();
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"AB      ", "CATALOG ", "LONGNAME", "SUB     "}));
-  // The first four cells of row 15 hold them; the fifth is empty.
-  EXPECT_EQ(TextAt(15, 42, 8), std::string(8, ' '));
-  for (int c = 0; c < 4; ++c) EXPECT_EQ(AttrAt(15, 6 + 9 * c), ui::ColorAttr(0, 2)) << c;
+  EXPECT_EQ(names, (std::vector<std::string>{"AB      ", "CATALOG ", "EIGHTCHR"}));
+  // The first three cells of row 15 hold them; the fourth is empty.
+  EXPECT_EQ(TextAt(15, 33, 8), std::string(8, ' '));
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(AttrAt(15, 6 + 9 * c), ui::ColorAttr(0, 2)) << c;
 
   // Frame, divider and heading.
   EXPECT_EQ(TextAt(12, 4, 1), "\xC9");
@@ -73,6 +72,41 @@ TEST_F(FilePromptTest, DirectoryListsBaseNamesUpperCasedAndPadded) {
   // Lower-left shadow.
   EXPECT_EQ(AttrAt(13, 2), 0);
   EXPECT_EQ(AttrAt(22, 2), 0);
+  ui::CloseWindow();
+}
+
+// Only what the prompt can open by its name is offered: none of the
+// program's own files, no name it cannot type or that would open another
+// file, no folder.
+TEST_F(FilePromptTest, TheListingLeavesOutWhatThePromptCannotOpen) {
+  Touch("DEMO.VYD");
+  Touch("mine.vyd");
+  const char* const leftOut[] = {
+      "~DEMO.VYD",                  // the recovery copy of a catalog
+      "~NONAME.VYD",                // of an unnamed one
+      "~MYCOLL.VYD",
+      ".VYTMP-4242-a1b2c3.VYD",     // a save's temporary file
+      ".hidden.VYD",
+      "MYCOLL-20270104-183155.VYD", // more than 8 before the dot: shown cut, never found
+      "Longnames.vyd",
+      "A.B.VYD",                    // shown as A, which opens A.VYD
+      "TAB\tX.VYD",                 // a control character cannot be typed
+      "SUB\\X.VYD",                 // a backslash is a folder to the prompt
+  };
+  for (const char* name : leftOut) Touch(name);
+  fs::create_directory(dir_ / "FOLDER.VYD");
+  ui::ShowDirectory(".", ".VYD");
+  std::vector<std::string> names = ListedNames();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"DEMO    ", "MINE    "}));
+  ui::CloseWindow();
+
+  // The same for the mix tapes' recovery copies.
+  Touch("ROADTRIP.VYT");
+  Touch("~UNTITLED.VYT");
+  Touch("~ROADTRI.VYT");
+  ui::ShowDirectory(".", ".VYT");
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"ROADTRIP"}));
   ui::CloseWindow();
 }
 

@@ -92,38 +92,6 @@ TEST_F(MenuTest, BarEntriesPastTheFifteenthAreReadPast) {
   EXPECT_EQ(platform::heap().Used(), (1 + ui::kMenuSlots) * ui::kMenuLevelSize);
 }
 
-// A submenu inside a drop-down is a level the menu cannot show: it is read
-// and never shown, taking no slot, so the commands after it keep their
-// numbers. Each such level counts against the menu's memory: a file nested
-// deeper than that holds is refused, without recursion and without keeping
-// anything of it.
-TEST_F(MenuTest, LevelsDeeperThanTheDropDownsAreReadAndNeverShown) {
-  {
-    ui::MenuTree tree;
-    platform::dos::TextReader in;
-    in.OpenBytes("S File\r\nC Open\r\nS Hidden\r\nC Inside\r\nS Deeper still\r\nE\r\nE\r\n"
-                 "C Save\r\nE\r\nS Mix\r\nC Edit\r\nE\r\nE\r\n");
-    EXPECT_EQ(ui::ReadMenu(in, tree), 0);
-    EXPECT_EQ(ui::BarEntryCount(tree), 2);
-    EXPECT_EQ(Item(tree, 1, 1).label, "Open");
-    EXPECT_EQ(Item(tree, 1, 2).label, "Save");
-    EXPECT_EQ(Item(tree, 1, 3).label, "");
-    EXPECT_EQ(ui::CommandCount(Item(tree, 1)), 2);
-    for (int k = 1; k <= ui::kMenuSlots; ++k) EXPECT_EQ(Item(tree, 1, k).submenu, nullptr);
-    EXPECT_EQ(Item(tree, 2, 1).label, "Edit");
-  }
-  EXPECT_EQ(platform::heap().Used(), 0);
-
-  std::string deep = "S File\r\nC Open\r\n";
-  for (int i = 0; i < 200000; ++i) deep += "S Level\r\n";
-  ui::MenuTree tree;
-  platform::dos::TextReader in;
-  in.OpenBytes(deep);
-  EXPECT_EQ(ui::ReadMenu(in, tree), platform::dos::kNotEnoughMemory);
-  EXPECT_EQ(ui::BarEntryCount(tree), 0);
-  EXPECT_EQ(platform::heap().Used(), ui::kMenuLevelSize);
-}
-
 // The core reads from bytes with no machine installed.
 TEST(MenuCoreTest, ReadsBytesWithoutAMachine) {
   ASSERT_FALSE(platform::HasMachine());
@@ -261,6 +229,68 @@ TEST_F(MenuTest, RunMenuKeySequences) {
     EXPECT_EQ(keys().Pending(), 0u);
     EXPECT_EQ(ui::WindowCount(), 0);
   }
+}
+
+// An "S " item inside a drop-down takes its slot with its label, as a
+// command does, so the commands after it keep the numbers the file gives
+// them; its level is read and never kept or opened, and Enter on the item
+// gives its slot's number. Each such level counts against the menu's memory:
+// a file nested deeper than that holds is refused, without recursion and
+// without keeping anything of it.
+TEST_F(MenuTest, AnSItemInsideADropDownTakesItsSlotAndNeverOpens) {
+  {
+    ui::MenuTree tree;
+    platform::dos::TextReader in;
+    in.OpenBytes("S File\r\nC Open\r\nS Hidden\r\nC Inside\r\nS Deeper still\r\nE\r\nE\r\n"
+                 "C Save\r\nE\r\nS Mix\r\nC Edit\r\nE\r\nE\r\n");
+    EXPECT_EQ(ui::ReadMenu(in, tree), 0);
+    EXPECT_EQ(ui::BarEntryCount(tree), 2);
+    EXPECT_EQ(Item(tree, 1, 1).label, "Open");
+    EXPECT_EQ(Item(tree, 1, 2).label, "Hidden");
+    EXPECT_EQ(Item(tree, 1, 3).label, "Save");
+    EXPECT_EQ(Item(tree, 1, 4).label, "");
+    EXPECT_EQ(ui::CommandCount(Item(tree, 1)), 3);
+    for (int k = 1; k <= ui::kMenuSlots; ++k) EXPECT_EQ(Item(tree, 1, k).submenu, nullptr);
+    EXPECT_EQ(Item(tree, 2, 1).label, "Edit");
+    // Top, File, Mix and the two levels under Hidden, as the DOS reader made them.
+    EXPECT_EQ(tree.heapBytes, 5 * ui::kMenuLevelSize);
+
+    // Drawn in its slot; Enter on it, or on the command after it, gives the slot.
+    struct {
+      std::vector<int> keys;
+      ui::MenuChoice choice;
+    } cases[] = {
+        {{kDown, kEnter}, {1, 2}},
+        {{kDown, kDown, kEnter}, {1, 3}},
+        {{kUp, kEnter}, {1, 3}},
+        {{kDown, kRight, kEnter}, {2, 1}},
+    };
+    for (const auto& c : cases) {
+      keys().Clear();
+      Feed(keys(), c.keys);
+      EXPECT_EQ(ui::RunMenu(tree), c.choice);
+      EXPECT_EQ(ui::WindowCount(), 0);
+    }
+    keys().Clear();
+    Feed(keys(), {kDown});
+    EXPECT_THROW(ui::RunMenu(tree), KeysExhausted);
+    ASSERT_EQ(ui::WindowCount(), 1);  // only the drop-down: Hidden opens nothing
+    EXPECT_EQ(TextAt(4, 2, 18), "\xB3 Hidden         \xB3");
+    EXPECT_EQ(TextAt(5, 4, 4), "Save");
+    EXPECT_EQ(AttrAt(4, 3), kWhiteOnBlack);
+    EXPECT_EQ(TextAt(6, 2, 1), "\xC0");  // a box of three items
+    ui::CloseWindow();
+  }
+  EXPECT_EQ(platform::heap().Used(), 0);
+
+  std::string deep = "S File\r\nC Open\r\n";
+  for (int i = 0; i < 200000; ++i) deep += "S Level\r\n";
+  ui::MenuTree tree;
+  platform::dos::TextReader in;
+  in.OpenBytes(deep);
+  EXPECT_EQ(ui::ReadMenu(in, tree), platform::dos::kNotEnoughMemory);
+  EXPECT_EQ(ui::BarEntryCount(tree), 0);
+  EXPECT_EQ(platform::heap().Used(), ui::kMenuLevelSize);
 }
 
 TEST_F(MenuTest, FirstEntryWithoutDropDownGivesOneOneOnlyBeforeAnyMovement) {

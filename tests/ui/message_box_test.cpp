@@ -80,6 +80,31 @@ TEST_F(MessageBoxTest, ShowStatusClearsTheAreaAndCentresTheText) {
   }
 }
 
+// A text longer than the area is cut to it, ending in "...", and nothing of it
+// reaches the cells either side: the next text leaves no remnant there.
+TEST_F(MessageBoxTest, ShowStatusCutsAnOverlongTextInsideTheArea) {
+  const std::string sortText = "Sorting Current Artist's Releases by Rec. Quality... /";
+  const std::string keptAside = "Unsaved changes could not be kept aside; trying again.";
+  const std::string cases[] = {std::string(53, 'x'), sortText, keptAside, std::string(80, 'y'),
+                               std::string(300, 'z')};
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    PaintPattern();
+    const std::vector<platform::Cell> before = Cells();
+    ui::ShowStatus(text);
+    EXPECT_EQ(TextAt(25, 12, 52), text.substr(0, 49) + "...");
+    for (int c = 12; c <= 63; ++c) EXPECT_EQ(AttrAt(25, c), kLightRedOnBlack) << c;
+    ui::ShowStatus("Saving");
+    const std::vector<platform::Cell> after = Cells();
+    for (int c = 1; c <= 80; ++c) {
+      if (c >= 12 && c <= 63) continue;
+      const size_t i = 24 * 80 + static_cast<size_t>(c - 1);
+      EXPECT_EQ(after[i].ch, before[i].ch) << c;
+      EXPECT_EQ(after[i].attr, before[i].attr) << c;
+    }
+  }
+}
+
 TEST_F(MessageBoxTest, WaitAnyKeyShowsItsPromptWhileWaiting) {
   // Out of keys, the wait throws while its prompt is still up.
   EXPECT_THROW(ui::WaitAnyKey(), KeysExhausted);
