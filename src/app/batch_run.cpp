@@ -3,10 +3,14 @@
 #include "config/config_file.h"
 #include "config/program_config.h"
 #include "platform/dos_file.h"
+#include "platform/signals.h"
 
 namespace app {
 
 BatchMachine::BatchMachine(int64_t heapBytes) : previousReport_(catalog::SetMemoryReport(nullptr)) {
+  // A command ended by a signal leaves none of its temporary files; there
+  // is no terminal to give back.
+  platform::InstallFatalSignalHandlers(nullptr);
   if (platform::HasMachine()) previous_ = platform::UninstallMachine();
   platform::InstallMachine(std::make_unique<platform::Machine>(
       std::make_unique<platform::ScriptedKeyboard>(), std::make_unique<platform::RecordingSpeaker>(),

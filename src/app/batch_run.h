@@ -15,7 +15,9 @@ namespace app {
 // Nothing is shown, no key is waited for (a keyboard that runs dry throws
 // rather than hangs), the real clock; a record that cannot be made is told by
 // the command's own message, never by the window's box. A machine and a
-// report already there come back afterwards.
+// report already there come back afterwards. A fatal signal (SIGTERM,
+// SIGHUP, SIGINT, a crash) removes the temporary files of unfinished writes
+// before the command ends.
 class BatchMachine {
  public:
   explicit BatchMachine(int64_t heapBytes);

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/data_files.h"
 #include "platform/dos_file.h"
+#include "platform/fixed_string.h"
 #include "platform/machine.h"
 #include "platform/text.h"
 #include "state/app_state.h"
@@ -31,7 +32,9 @@ std::string CatalogPath(const std::string& baseName, const char* extension) {
 }
 
 // What the user sees while a catalog is read: each artist's name, the free
-// memory after each step, each artist paged out once it is complete.
+// memory after each step, each artist paged out once it is complete. A
+// format error is told once the read is known to have met the file as it
+// is on disk.
 class LoadProgress : public catalog::ReadProgress {
  public:
   void ArtistStarted(const catalog::ArtistRec& artist) override {
@@ -41,14 +44,35 @@ class LoadProgress : public catalog::ReadProgress {
     ui::ShowStatus(text);
   }
   void StepDone() override { ui::ShowFreeMemory(); }
-  void FormatError(long) override {
-    ui::ShowError("Error in Input File Format.", "Entire Database NOT loaded.");
-  }
   void ArtistDone(catalog::ArtistRec& artist) override { catalog::PageOut(&artist, true); }
   // Without paging nothing happens between artists but the status row.
   bool MayReadAtOnce() const override { return !catalog::Paging(); }
   void LongStepStarting() override { platform::ShowNow(); }
+  // However long a line or a step, the screen moves on and a request to end
+  // is answered: the catalog in memory is whole all the while.
+  void BlockRead() override { platform::Listen(); }
 };
+
+// While a file is read to replace the catalog, the catalog in memory stays
+// whole, so that a read that fails leaves it as it was; the heap meanwhile
+// counts it as gone, so the read meets the heap a freed catalog would leave.
+// Counted again at the end, it is then kept or freed.
+class KeptWhileRead {
+ public:
+  explicit KeptWhileRead(const catalog::ArtistRec* first) : bytes_(catalog::HeapBytesOf(first)) {
+    platform::heap().Give(bytes_);
+  }
+  ~KeptWhileRead() { platform::heap().TakeBack(bytes_); }
+  KeptWhileRead(const KeptWhileRead&) = delete;
+  KeptWhileRead& operator=(const KeptWhileRead&) = delete;
+
+ private:
+  int64_t bytes_;
+};
+
+// A file another program keeps writing to is read this often before the
+// read is given up.
+constexpr int kReadTries = 3;
 
 // The spinner and the percentage while a catalog is written.
 class SaveProgress : public catalog::WriteProgress {
@@ -132,9 +156,11 @@ bool MayPartLinks(const std::string& name, const std::string& path) {
 
 }  // namespace
 
-void NewCatalog(catalog::ArtistRec*& firstArtist, int16_t& artistColumn, int16_t& artistRow,
-                const platform::DateTime& lastUpdate, ui::FieldTable& artistForm) {
-  catalog::FreeCatalog(firstArtist);
+namespace {
+
+// The artist window as a new catalog starts it: empty, the name column current.
+void DrawEmptyArtistWindow(int16_t& artistColumn, int16_t& artistRow, const platform::DateTime& lastUpdate,
+                           ui::FieldTable& artistForm) {
   artistColumn = 1;
   artistRow = 1;
   artists::DrawArtistWindow(lastUpdate, artistForm);
@@ -142,25 +168,73 @@ void NewCatalog(catalog::ArtistRec*& firstArtist, int16_t& artistColumn, int16_t
   ui::DrawActiveFieldLabel(artistForm, artistColumn);
 }
 
+}  // namespace
+
+void NewCatalog(catalog::ArtistRec*& firstArtist, int16_t& artistColumn, int16_t& artistRow,
+                const platform::DateTime& lastUpdate, ui::FieldTable& artistForm) {
+  catalog::FreeCatalog(firstArtist);
+  DrawEmptyArtistWindow(artistColumn, artistRow, lastUpdate, artistForm);
+}
+
 namespace {
 
 // The catalog in memory replaced by what `file` holds, with the artist window
-// drawn empty for it first; `modified`: what the indicator says afterwards.
-void ReplaceCatalog(AppState& s, dos::TextReader& file, bool modified) {
-  NewCatalog(s.firstArtist, s.artistColumn, s.artistRow, s.lastUpdate, s.artistForm);
-  s.pageTopArtist = nullptr;
-  s.artistPage = 1;
-  s.currentArtist = nullptr;
-  s.currentRelease = nullptr;
-  s.currentSong = nullptr;
+// drawn empty for it first (dated `date`, which lastUpdate then takes);
+// `modified`: what the indicator says afterwards. False, after a box, when
+// the file could not be read as it is on disk (a disk read error, or another
+// program writing to it all the while): the catalog in memory, its date and
+// its window stay as they were, and nothing of the file is taken.
+bool ReplaceCatalog(AppState& s, dos::TextReader& file, bool modified, const platform::DateTime& date) {
+  const int16_t column = s.artistColumn, row = s.artistRow;
+  DrawEmptyArtistWindow(s.artistColumn, s.artistRow, date, s.artistForm);
 
   LoadProgress progress;
-  catalog::ReadResult result =
-      catalog::ReadCatalog(file, config::Config().styleCount, s.firstArtist, progress);
-  file.Close();
+  catalog::ArtistRec* read = nullptr;
+  catalog::ReadResult result;
+  bool taken = false;
+  {
+    KeptWhileRead kept(s.firstArtist);
+    for (int tries = 1;; ++tries) {
+      result = catalog::ReadCatalog(file, config::Config().styleCount, read, progress);
+      if (result.end != catalog::ReadEnd::kFileChanged || tries == kReadTries) break;
+      catalog::FreeCatalog(read);
+      file.Restart();
+    }
+    taken = result.end != catalog::ReadEnd::kReadError && result.end != catalog::ReadEnd::kFileChanged;
+    file.Close();
+    if (!taken) catalog::FreeCatalog(read);
+  }
+  if (!taken) {
+    s.artistColumn = column;
+    s.artistRow = row;
+    artists::DrawArtistWindow(s.lastUpdate, s.artistForm);
+    ui::DrawActiveFieldLabel(s.artistForm, s.artistColumn);
+    ui::ShowFreeMemory();
+    if (s.firstArtist) {
+      artists::DrawArtistPage(s.firstArtist, s.artistPage, s.artistForm);
+      if (s.currentArtist) artists::DrawCurrentCell(s, true);
+    }
+    ui::ShowStatus("");  // no artist of the file is there to name
+    if (result.end == catalog::ReadEnd::kReadError)
+      ui::ShowError("Disk Read Error!", "Returning to Current Database.");
+    else
+      ui::ShowError("File Changed While Reading!", "Returning to Current Database.");
+    return false;
+  }
+
+  catalog::FreeCatalog(s.firstArtist);
+  s.firstArtist = read;
+  s.lastUpdate = date;
+  s.pageTopArtist = nullptr;
+  s.artistPage = 1;
   s.currentArtist = s.firstArtist;
+  s.currentRelease = nullptr;
+  s.currentSong = nullptr;
+  if (result.end == catalog::ReadEnd::kFormatError)
+    ui::ShowError("Error in Input File Format.", "Entire Database NOT loaded.");
   ui::ShowCatalogModified(modified);
   if (result.end == catalog::ReadEnd::kNoMemory) ui::ShowError("Entire Database NOT Loaded.", "");
+  return true;
 }
 
 }  // namespace
@@ -173,6 +247,7 @@ bool LoadCatalog(AppState& s) {
 }
 
 bool OpenCatalogNamed(AppState& s, const std::string& name) {
+  const FixedString<255> previousName = s.catalogFileName;
   s.catalogFileName = name;
   std::string path = CatalogPath(name, ".VYD");
 
@@ -189,10 +264,11 @@ bool OpenCatalogNamed(AppState& s, const std::string& name) {
   // opened only if the user goes on.
   const std::string markPath = CatalogPath(name, ".VYK");
   const bool sameMark = dos::HostPath(markPath) == s.catalogMark.HostPath();
+  dos::InUseMark mark;
+  bool marked = false;
   if (!sameMark || !s.catalogMark.HoldsFile(path)) {
     long heldBy = 0;
     std::string since;
-    dos::InUseMark mark;
     dos::InUseMark& taking = sameMark ? s.catalogMark : mark;
     bool inUseElsewhere =
         !sameMark && !mark.Take(markPath, platform::FormatDateTime(platform::clock().Now()), heldBy, since);
@@ -204,11 +280,11 @@ bool OpenCatalogNamed(AppState& s, const std::string& name) {
       file.Close();
       return false;
     }
-    if (!sameMark) s.catalogMark = std::move(mark);
+    marked = !sameMark;
   }
   s.knownFiles[dos::HostPath(path)] = dos::StampOf(path);
-  platform::DateTime stamp;
-  if (dos::FileTime(path, stamp)) s.lastUpdate = stamp;
+  platform::DateTime stamp = s.lastUpdate;
+  dos::FileTime(path, stamp);
   // Unsaved changes of this catalog kept aside by a program that no longer
   // runs: offered first. Recovered, the catalog keeps its name and stays
   // modified.
@@ -223,7 +299,13 @@ bool OpenCatalogNamed(AppState& s, const std::string& name) {
     }
   }
 
-  ReplaceCatalog(s, file, recovered);
+  // The catalog in memory keeps its name and its mark when the file
+  // could not be read.
+  if (!ReplaceCatalog(s, file, recovered, stamp)) {
+    s.catalogFileName = previousName;
+    return false;
+  }
+  if (marked) s.catalogMark = std::move(mark);
   recovery::CatalogOpened(name);
   s.catalogDiskName = name;
   return true;
@@ -256,7 +338,7 @@ bool RecoverUnnamedCatalog(AppState& s) {
   if (copy.empty()) return false;
   dos::TextReader file(dos::TextReader::kDosLine);
   if (file.Open(copy) != dos::kOk) return false;
-  ReplaceCatalog(s, file, true);
+  if (!ReplaceCatalog(s, file, true, s.lastUpdate)) return false;
   recovery::CatalogOpened("");
   s.pageTopArtist = s.firstArtist;
   if (s.firstArtist) {

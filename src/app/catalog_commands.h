@@ -14,7 +14,9 @@ struct AppState;
 namespace app {
 
 // Asks for a file name and replaces the catalog by the file's contents. False
-// when the file is not there: the catalog stays as it was.
+// when the file is not there, or could not be read as it is on disk (a disk
+// read error, another program writing to it meanwhile): the catalog stays as
+// it was, and in the second case its name too.
 bool LoadCatalog(AppState& s);
 // The same for a name already known (the base name in the database folder),
 // as Open goes on after its prompt.

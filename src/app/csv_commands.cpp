@@ -16,6 +16,7 @@
 #include "exchange/catalog_csv.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
+#include "platform/pseudo_file.h"
 
 namespace app {
 
@@ -147,23 +148,36 @@ class CsvFileInput : public catalog::CsvInput {
   CsvFileInput& operator=(const CsvFileInput&) = delete;
 
   // The file "-" is the standard input. A name that is not there is looked
-  // for as the program finds its own files, whatever its case.
+  // for as the program finds its own files, whatever its case. A device or
+  // a file the kernel makes up as it is read (/proc, /sys) is refused: it
+  // may never end, and would be kept aside whole meanwhile; it is looked at
+  // before it is opened, since opening a device may already do something.
   bool Open(const std::string& name, std::string& why) {
+    static const char* const kNotAFile = "not an ordinary file or a pipe";
+    auto refused = [](const struct stat& st) { return !S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode); };
+    struct stat st;
     if (name == "-") {
       fd_ = STDIN_FILENO;
     } else {
-      fd_ = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd_ < 0 && errno == ENOENT) {
+      std::string path = name;
+      if (stat(path.c_str(), &st) != 0 && errno == ENOENT) {
         std::string host = dos::HostPath(name);
-        if (!host.empty() && host != name) fd_ = open(host.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0) errno = ENOENT;
+        if (!host.empty() && host != name) path = host;
       }
+      if (stat(path.c_str(), &st) == 0 && refused(st)) {
+        why = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : kNotAFile;
+        return false;
+      }
+      fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
       if (fd_ < 0) {
         why = std::strerror(errno);
         return false;
       }
+      if (fstat(fd_, &st) != 0 || refused(st) || platform::OnPseudoFileSystem(fd_)) {
+        why = kNotAFile;
+        return false;
+      }
     }
-    struct stat st;
     if (fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) start_ = lseek(fd_, 0, SEEK_CUR);
     if (start_ < 0) {
       spool_ = std::tmpfile();
@@ -278,11 +292,13 @@ int ExportCsv(const std::string& configName, const std::string& catalogName, int
   // stream, no file at all with -o.
   const std::string kept =
       csv.ToFile() ? " " + csv.Name() + " not written." : std::string(" The CSV holds the artists before it.");
-  if (file.Error() != 0) {
-    Say(err, path + ": " + dos::ErrorText(file.Error()) + (csv.ToFile() ? "." + kept : ""));
-    return 1;
-  }
   switch (result.end) {
+    case catalog::ReadEnd::kReadError:
+      Say(err, path + ": " + dos::ErrorText(dos::kDiskReadError) + (csv.ToFile() ? "." + kept : ""));
+      return 1;
+    case catalog::ReadEnd::kFileChanged:
+      Say(err, path + " was written to while it was read: export it again." + (csv.ToFile() ? kept : ""));
+      return 1;
     case catalog::ReadEnd::kFormatError:
       Say(err, path + " line " + std::to_string(result.line) + ": Error in Input File Format." + kept);
       return 1;

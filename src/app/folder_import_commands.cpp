@@ -12,6 +12,7 @@
 #include "library/folder_import.h"
 #include "library/folder_walk.h"
 #include "platform/dos_file.h"
+#include "platform/machine.h"
 #include "platform/text.h"
 #include "state/app_state.h"
 #include "ui/file_prompt.h"
@@ -83,6 +84,10 @@ class MenuProgress : public library::ImportProgress {
                    ui::SpinnerChar(spinner_));
     spinner_ = ui::NextSpinner(spinner_);
     ui::ShowProgress(done, total);
+    // A long folder still answers a request to end: the catalog in memory
+    // is untouched, and the new one's file goes with the other unfinished
+    // files.
+    platform::Listen();
   }
   void Note(const library::ImportNote& n) override {
     ++notes_;

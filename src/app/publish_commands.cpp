@@ -60,8 +60,14 @@ bool SameText(std::string_view a, std::string_view b) {
 }
 
 std::string ReadEndText(const std::string& path, const catalog::ReadResult& r) {
-  if (r.end == catalog::ReadEnd::kFormatError)
-    return path + " line " + std::to_string(r.line) + ": Error in Input File Format.";
+  switch (r.end) {
+    case catalog::ReadEnd::kFormatError:
+      return path + " line " + std::to_string(r.line) + ": Error in Input File Format.";
+    case catalog::ReadEnd::kReadError: return path + ": " + dos::ErrorText(dos::kDiskReadError) + ".";
+    case catalog::ReadEnd::kFileChanged: return path + " was written to while it was read: try again.";
+    case catalog::ReadEnd::kNoMemory:
+    case catalog::ReadEnd::kComplete: break;
+  }
   return path + ": Not Enough Memory: give more with --heap=N.";
 }
 
@@ -142,10 +148,6 @@ int ExportHtml(const std::string& configName, const std::string& catalogName,
   }
   print::StreamOutcome r = print::ExportCatalogPage(in, config::Config().styleCount, target, BaseName(path),
                                                     CatalogDate(path));
-  if (r.readError != 0) {
-    Say(err, path + ": " + dos::ErrorText(r.readError) + "; nothing was written");
-    return 1;
-  }
   if (r.read.end != catalog::ReadEnd::kComplete) {
     Say(err, ReadEndText(path, r.read) + " Nothing was written.");
     return 1;
@@ -171,14 +173,14 @@ int PrintCdInsert(const std::string& configName, const std::string& catalogName,
   FindRelease find(Cp437OfArgument(artist), Cp437OfArgument(release));
   catalog::ReadResult r = catalog::ReadCatalog(in, config::Config().styleCount, first, find);
   catalog::FreeCatalog(first);
+  // A file that is not read whole is refused as every reader refuses it,
+  // also when the release was met before the fault (or in it).
+  if (r.end != catalog::ReadEnd::kComplete) {
+    Say(err, ReadEndText(path, r) + " Nothing was written.");
+    return 1;
+  }
   if (!find.Pdf()) {
-    if (in.Error() != 0) {
-      Say(err, path + ": " + dos::ErrorText(in.Error()));
-    } else if (r.end != catalog::ReadEnd::kComplete) {
-      Say(err, ReadEndText(path, r));
-    } else {
-      Say(err, path + " holds no release \"" + release + "\" of \"" + artist + "\"; nothing was written");
-    }
+    Say(err, path + " holds no release \"" + release + "\" of \"" + artist + "\"; nothing was written");
     return 1;
   }
   if (int e = print::WritePdfFile(target, *find.Pdf()); e != 0) return WriteFailed(err, target, e);

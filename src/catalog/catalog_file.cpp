@@ -1,6 +1,7 @@
 #include "catalog/catalog_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "catalog/swap_file.h"
+#include "platform/machine.h"
 #include "platform/number_text.h"
 #include "platform/parallel.h"
 
@@ -285,8 +287,13 @@ ReadResult ReadOneByOne(dos::TextReader& in, int styleCount, ArtistRec*& firstAr
   };
   auto checkFormat = [&] {
     if (!fields.Failed() || result.end != ReadEnd::kComplete) return;
-    result.end = ReadEnd::kFormatError;
     result.line = fields.FailedLine();
+    // A line the disk would not give is no fault of the file's format.
+    if (in.Error() != 0) {
+      result.end = ReadEnd::kReadError;
+      return;
+    }
+    result.end = ReadEnd::kFormatError;
     progress.FormatError(result.line);
   };
 
@@ -367,51 +374,84 @@ struct Part {
 };
 
 // What the parts read: the file's bytes at hand, or the file itself, each
-// part through a reader of its own.
+// part through a reader of its own. The readers on the caller's thread tell
+// the progress of each block.
 struct Source {
   std::string_view bytes;
   const dos::TextReader* file = nullptr;
   size_t size = 0;
   size_t maxLine = dos::TextReader::kNoLimit;
-  void Open(dos::TextReader& part, size_t offset, size_t blockBytes) const {
+  ReadProgress* progress = nullptr;
+  // Read up to `end` (the file's end when 0).
+  void Open(dos::TextReader& part, size_t offset, size_t blockBytes, bool callersThread,
+            size_t end = 0) const {
     if (file)
       part.OpenPartOf(*file, offset, blockBytes);
     else
-      part.OpenBytes(bytes.substr(offset));
+      part.OpenBytes(bytes.substr(offset, end ? end - offset : std::string_view::npos));
+    if (file && end) part.EndAt(end);
+    if (callersThread && progress) part.OnEachBlock([p = progress] { p->BlockRead(); });
+  }
+};
+
+// What the records of all parts may count against the heap between them:
+// the room the heap has now, keeping its reserve. Records beyond that could
+// never be handed over, so the parts stop there and the file goes to the
+// read of one artist after another, which runs out of memory as it always
+// has; the parts never hold more of the system's memory than the heap
+// allows.
+struct PartBudget {
+  int64_t limit = 0;
+  std::atomic<int64_t> taken{0};
+  std::atomic<bool> over{false};
+  // The records made since the last count; false once the parts are over.
+  bool Count(int64_t& counted, int64_t now) {
+    const int64_t more = now - counted;
+    counted = now;
+    if (taken.fetch_add(more, std::memory_order_relaxed) + more > limit) over.store(true, std::memory_order_relaxed);
+    return !over.load(std::memory_order_relaxed);
   }
 };
 
 // A part reads its file in blocks of this: each in a buffer of its own.
 constexpr size_t kPartBlock = 256 * 1024;
+// How far after a cut a part's start is looked for: an artist begins far
+// more often than this, and no cut costs a look through the whole file.
+constexpr size_t kStartSearch = 1024 * 1024;
 
 // Where the name line after the first empty line that starts at or after
-// `from` begins; 0 when there is none.
-size_t ArtistStartAfter(const Source& source, size_t from) {
+// `from` begins, no further than kStartSearch on and never at or beyond
+// `until`; 0 when there is none.
+size_t ArtistStartAfter(const Source& source, size_t from, size_t until) {
   if (from == 0 || from > source.size) return 0;
   dos::TextReader in(source.maxLine);
   // From the line end before `from`: the first line is what is left of it.
   const size_t at = from - 1;
-  source.Open(in, at, 4096);
+  const size_t end = std::min({source.size, until, from + kStartSearch});
+  source.Open(in, at, 4096, true, end);
   std::string_view line;
   if (!in.ReadLine(line)) return 0;
+  // An empty line that ends before the search does, by its line end.
   while (in.ReadLine(line))
-    if (line.empty()) return at + in.Offset();
+    if (line.empty() && at + in.Offset() < end) return at + in.Offset();
   return 0;
 }
 
-void ReadPart(const Source& source, int styleCount, const std::vector<size_t>& starts, Part& part) {
+void ReadPart(const Source& source, int styleCount, const std::vector<size_t>& starts, bool callersThread,
+              PartBudget& budget, Part& part) {
   dos::TextReader in(source.maxLine);
-  source.Open(in, part.start, kPartBlock);
+  source.Open(in, part.start, kPartBlock, callersThread);
   FieldReader fields(in);
   ReadProgress quiet;
   RecordBatch& records = part.records;
-  records.ReserveFor(part.limit - part.start);
+  records.ReserveFor(part.limit - part.start, budget.limit);
+  int64_t counted = 0;
   ArtistRec* artist = records.NewArtist();
   part.first = artist;
   ++part.artists;
   ReadArtistHead(fields, *artist, styleCount, quiet);
   ReleaseRec* lastRelease = nullptr;
-  while (!fields.Failed() && !fields.AtEnd()) {
+  while (!fields.Failed() && budget.Count(counted, records.HeapBytes()) && !fields.AtEnd()) {
     std::string_view line;
     if (!fields.Line(line)) break;
     if (line.empty()) {
@@ -437,7 +477,7 @@ void ReadPart(const Source& source, int styleCount, const std::vector<size_t>& s
   }
   part.last = artist;
   part.toTheEnd = part.end == 0;
-  part.read = !fields.Failed();
+  part.read = !fields.Failed() && in.Error() == 0 && budget.Count(counted, records.HeapBytes());
 }
 
 // The file read in parts: true with the catalog in firstArtist, or false
@@ -446,9 +486,14 @@ void ReadPart(const Source& source, int styleCount, const std::vector<size_t>& s
 bool ReadInParts(const Source& source, int styleCount, int parts, ArtistRec*& firstArtist,
                  ReadProgress& progress, ReadResult& result) {
   if (firstArtist || !progress.MayReadAtOnce() || !progress.KeepsArtists()) return false;
+  PartBudget budget;
+  budget.limit = platform::heap().FreeBytes() - kRecordReserve;
+  if (budget.limit <= 0) return false;
   std::vector<size_t> starts{0};
+  const size_t stretch = source.size / static_cast<size_t>(parts);
   for (int i = 1; i < parts; ++i) {
-    const size_t at = ArtistStartAfter(source, source.size / static_cast<size_t>(parts) * static_cast<size_t>(i));
+    const size_t cut = stretch * static_cast<size_t>(i);
+    const size_t at = ArtistStartAfter(source, cut, cut + stretch);
     if (at > starts.back() && at < source.size) starts.push_back(at);
   }
   if (starts.size() < 2) return false;
@@ -457,7 +502,7 @@ bool ReadInParts(const Source& source, int styleCount, int parts, ArtistRec*& fi
   // artist after another would show it first.
   {
     dos::TextReader first(source.maxLine);
-    source.Open(first, 0, 4096);
+    source.Open(first, 0, 4096, true);
     FieldReader fields(first);
     if (fields.AtEnd()) return false;
     ArtistRec head;
@@ -473,8 +518,9 @@ bool ReadInParts(const Source& source, int styleCount, int parts, ArtistRec*& fi
     read[i].limit = i + 1 < starts.size() ? starts[i + 1] : source.size;
   }
   try {
+    // Part 0 runs on the caller's thread.
     platform::RunInParts(static_cast<int>(starts.size()), [&](int i) {
-      ReadPart(source, styleCount, starts, read[static_cast<size_t>(i)]);
+      ReadPart(source, styleCount, starts, i == 0, budget, read[static_cast<size_t>(i)]);
     });
   } catch (const std::bad_alloc&) {
     return false;
@@ -515,13 +561,27 @@ ReadResult ReadCatalog(dos::TextReader& in, int styleCount, ArtistRec*& firstArt
   Source source;
   source.file = &in;
   source.maxLine = in.MaxLine();
+  source.progress = &progress;
+  in.WatchForChanges();
+  in.OnEachBlock([&progress] { progress.BlockRead(); });
   ReadResult result;
   // The parts read the file through readers of their own: `in` is still at
   // the start when they give up.
-  if (in.UnreadFileSize(source.size) && source.size >= kAtOnceBytes &&
-      ReadInParts(source, styleCount, platform::PartsFor(source.size, kPartBytes), firstArtist, progress, result))
-    return result;
-  return ReadOneByOne(in, styleCount, firstArtist, progress);
+  if (!(in.UnreadFileSize(source.size) && source.size >= kAtOnceBytes &&
+        ReadInParts(source, styleCount, platform::PartsFor(source.size, kPartBytes), firstArtist, progress,
+                    result)))
+    result = ReadOneByOne(in, styleCount, firstArtist, progress);
+  in.OnEachBlock(nullptr);
+  // A read that failed where a line could have begun looks like the end.
+  if (in.Error() != 0 && result.end != ReadEnd::kReadError) {
+    result.end = ReadEnd::kReadError;
+    result.line = in.LineNumber() + 1;
+  }
+  if (result.end != ReadEnd::kReadError && in.ChangedWhileRead()) {
+    result.end = ReadEnd::kFileChanged;
+    result.line = 0;
+  }
+  return result;
 }
 
 ReadResult ReadCatalogBytes(std::string_view bytes, size_t maxLine, int styleCount, int parts,

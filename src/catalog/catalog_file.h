@@ -18,12 +18,15 @@ enum class ReadEnd {
   kComplete,     // the file was read to its end
   kFormatError,  // a field could not be read: "Error in Input File Format."
   kNoMemory,     // a record could not be made: "Entire Database NOT Loaded."
+  kReadError,    // the file could not be read (a disk read error): nothing it gave can be trusted
+  kFileChanged,  // something wrote to the file while it was read: what was read may mix two versions
 };
 
 struct ReadResult {
   ReadEnd end = ReadEnd::kComplete;
   // The file line (1-based) that could not be read as the grammar asks; one
-  // past the last line when the file ended too early. 0 when complete.
+  // past the last line when the file ended too early; with kReadError the
+  // line the failed read was to give. 0 otherwise.
   long line = 0;
   // With kNoMemory, the message of the record that could not be made.
   std::string memoryMessage;
@@ -58,12 +61,19 @@ class ReadProgress {
   // A read without calls in between is starting: what is shown now should
   // reach the person at once.
   virtual void LongStepStarting() {}
+  // A block of the file is about to be read, on the caller's thread: called
+  // now and then however long a line or a step is (also while a file is
+  // read in parts), so the caller can answer meanwhile.
+  virtual void BlockRead() {}
 };
 
 // Reads a catalog file from `in`. firstArtist must be none: it takes the
 // first artist as soon as that exists, so everything read stays owned by the
 // caller whatever happens. Style numbers above styleCount are lowered to it.
-// An empty file is an empty catalog.
+// An empty file is an empty catalog. A file that another program writes to
+// while it is read ends as kFileChanged, whatever else happened, since what
+// was read may be neither version; reading it again (TextReader::Restart)
+// may give one.
 ReadResult ReadCatalog(platform::dos::TextReader& in, int styleCount, ArtistRec*& firstArtist,
                        ReadProgress& progress);
 // The same from the file's bytes at hand, read in up to `parts` parts at

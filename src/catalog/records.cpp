@@ -1,5 +1,6 @@
 #include "catalog/records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -89,14 +90,19 @@ struct RecordBatch::Pools {
 RecordBatch::RecordBatch() : pools_(new Pools) {}
 RecordBatch::~RecordBatch() { delete pools_; }
 
-void RecordBatch::ReserveFor(size_t fileBytes) {
+void RecordBatch::ReserveFor(size_t fileBytes, int64_t heapBytes) {
   // The fewest bytes of the file each record takes: a song its track, its
   // title and "0 0" with their line ends; a release a title of one
   // character and six lines of which four hold a number; an artist an
-  // empty line, a name line and its style.
-  pools_->songs.ReserveRoom(fileBytes / 6 * sizeof(SongRec));
-  pools_->releases.ReserveRoom(fileBytes / 15 * sizeof(ReleaseRec));
-  pools_->artists.ReserveRoom(fileBytes / 4 * sizeof(ArtistRec));
+  // empty line, a name line and its style. No more records than the heap
+  // could keep are ever made.
+  const auto most = [heapBytes](size_t records, int64_t recordBytes) {
+    const int64_t fit = heapBytes < 0 ? 0 : heapBytes / recordBytes + 1;
+    return std::min<size_t>(records, static_cast<size_t>(fit));
+  };
+  pools_->songs.ReserveRoom(most(fileBytes / 6, kSongRecSize) * sizeof(SongRec));
+  pools_->releases.ReserveRoom(most(fileBytes / 15, kReleaseRecSize) * sizeof(ReleaseRec));
+  pools_->artists.ReserveRoom(most(fileBytes / 4, kArtistRecSize) * sizeof(ArtistRec));
 }
 
 ArtistRec* RecordBatch::NewArtist() {
@@ -131,6 +137,18 @@ bool HandOver(RecordBatch* const* batches, size_t count) {
     batches[i]->heapBytes_ = 0;
   }
   return true;
+}
+
+int64_t HeapBytesOf(const ArtistRec* firstArtist) {
+  int64_t bytes = 0;
+  for (const ArtistRec* a = firstArtist; a; a = a->next) {
+    bytes += kArtistRecSize;
+    for (const ReleaseRec* r = a->firstRelease; r; r = r->next) {
+      bytes += kReleaseRecSize;
+      for (const SongRec* s = r->firstSong; s; s = s->next) bytes += kSongRecSize;
+    }
+  }
+  return bytes;
 }
 
 void FreeSong(SongRec*& song) {

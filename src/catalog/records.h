@@ -84,8 +84,9 @@ class RecordBatch {
   RecordBatch(const RecordBatch&) = delete;
   RecordBatch& operator=(const RecordBatch&) = delete;
   // Room for the records of up to `fileBytes` of a catalog file, the most
-  // such bytes can hold, its pages taken only as records fill them.
-  void ReserveFor(size_t fileBytes);
+  // such bytes can hold but no more than `heapBytes` of the heap would
+  // count, its pages taken only as records fill them.
+  void ReserveFor(size_t fileBytes, int64_t heapBytes);
 
   // With their starting values; std::bad_alloc when the system has no room.
   ArtistRec* NewArtist();
@@ -105,6 +106,10 @@ class RecordBatch {
 // heap as if each had been made on its own. False, and nothing handed
 // over, when the heap would not keep its reserve after all of them.
 bool HandOver(RecordBatch* const* batches, size_t count);
+
+// What the records of a catalog in memory count against the heap (releases
+// paged out to the swap file count nothing).
+int64_t HeapBytesOf(const ArtistRec* firstArtist);
 
 void FreeSong(SongRec*& song);  // one song, not its successors
 void FreeRelease(ReleaseRec*& release);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "library/track_tags.h"
+#include "platform/pseudo_file.h"
 
 namespace library {
 
@@ -116,7 +117,7 @@ class Walker {
     }
     const bool audio = IsAudioFileName(item.name);
     if (type == DT_REG) {
-      if (audio) visitor_.File(path, folder, item.name);
+      if (audio) Take(path, folder, item.name);
       return;
     }
     if (type == DT_DIR) {
@@ -152,7 +153,17 @@ class Walker {
       visitor_.NotFollowed(path, "a link to a file of the folder, read where it is");
       return;
     }
-    visitor_.File(path, folder, item.name);
+    Take(path, folder, item.name);
+  }
+
+  // A music file to read, unless the kernel makes it up as it is read (a
+  // link to /proc or /sys, a music folder there): its size says nothing and
+  // it may never end.
+  void Take(const std::string& path, const std::string& folder, const std::string& name) {
+    if (platform::OnPseudoFileSystem(path))
+      visitor_.FileSkipped(path, "not an ordinary file");
+    else
+      visitor_.File(path, folder, name);
   }
 
   void EnterFolder(const std::string& path, FolderId id, bool throughLink) {

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <set>
 
+#include "platform/pseudo_file.h"
+
 namespace library {
 
 namespace {
@@ -101,14 +103,29 @@ TagReadResult Read(TagLib::IOStream& stream, TrackTags& tags) {
 }
 
 // An open file under its name, so that TagLib finds its kind by the
-// extension first; the stream owns the descriptor.
+// extension first; the stream owns the descriptor. No more than
+// kMostBytesRead of it is read: past that it reads as ended.
 class NamedFile : public TagLib::FileStream {
  public:
   NamedFile(int fd, const std::string& name) : TagLib::FileStream(fd, true), name_(name) {}
   TagLib::FileName name() const override { return name_.c_str(); }
+  TagLib::ByteVector readBlock(unsigned long length) override {
+    const long long left = kMostBytesRead - read_;
+    if (static_cast<long long>(length) > left) {
+      tooMuch_ = true;
+      length = left > 0 ? static_cast<unsigned long>(left) : 0;
+    }
+    if (length == 0) return TagLib::ByteVector();
+    TagLib::ByteVector block = TagLib::FileStream::readBlock(length);
+    read_ += block.size();
+    return block;
+  }
+  bool TooMuch() const { return tooMuch_; }
 
  private:
   std::string name_;
+  long long read_ = 0;
+  bool tooMuch_ = false;
 };
 
 // Bytes as a stream under a file name, so that the kind is found by its
@@ -152,7 +169,7 @@ TagReadResult ReadTrackFile(const std::string& hostPath, TrackTags& tags) {
     close(fd);
     return {TagRead::kCannotOpen, e};
   }
-  if (!S_ISREG(st.st_mode)) {
+  if (!S_ISREG(st.st_mode) || platform::OnPseudoFileSystem(fd)) {
     close(fd);
     return {TagRead::kCannotOpen, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
   }
@@ -161,7 +178,13 @@ TagReadResult ReadTrackFile(const std::string& hostPath, TrackTags& tags) {
     close(fd);
     return {TagRead::kCannotOpen, errno != 0 ? errno : EIO};
   }
-  return Read(stream, tags);
+  TagReadResult result = Read(stream, tags);
+  // What TagLib made of a file cut short is not the file's.
+  if (stream.TooMuch()) {
+    tags = TrackTags();
+    return {TagRead::kTooMuch, 0};
+  }
+  return result;
 }
 
 TagReadResult ReadTrackBytes(std::string_view bytes, const std::string& name, TrackTags& tags) {
@@ -179,6 +202,7 @@ std::string TagReadText(const TagReadResult& result, std::string_view name) {
     case TagRead::kCannotOpen: return std::string("cannot read it: ") + std::strerror(result.error);
     case TagRead::kDamaged: return "damaged: not a readable " + kind + " file";
     case TagRead::kNoAudio: return "damaged: no audio found in it";
+    case TagRead::kTooMuch: return "damaged: not readable within " + std::to_string(kMostBytesRead >> 20) + " MiB";
   }
   return {};
 }

@@ -21,7 +21,13 @@ enum class TagRead {
   kCannotOpen,  // the file could not be opened (error: errno)
   kDamaged,     // TagLib cannot make sense of it as its kind of file
   kNoAudio,     // a file of its kind, but without audio TagLib can measure
+  kTooMuch,     // TagLib read kMostBytesRead of it and had not done
 };
+
+// What TagLib may read of one file: its tags and the few frames that tell
+// the audio's length lie well inside it, and a file that asks for more (a
+// huge file of zeros, say) is not read to its end.
+inline constexpr long long kMostBytesRead = 32LL * 1024 * 1024;
 
 struct TagReadResult {
   TagRead outcome = TagRead::kRead;
@@ -33,7 +39,8 @@ struct TagReadResult {
 // kinds it knows), whatever its case.
 bool IsAudioFileName(std::string_view name);
 
-// Reads the file at a host path.
+// Reads the file at a host path: only an ordinary file on a file system that
+// keeps its bytes (not one the kernel makes up as it is read, /proc or /sys).
 TagReadResult ReadTrackFile(const std::string& hostPath, TrackTags& tags);
 // The same for bytes in memory read as a file of that name, whose extension
 // picks the kind as it does for a file (the fuzz target, tests).

@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,12 +20,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
 #include "platform/exit_cleanup.h"
 #include "platform/line_end.h"
 #include "platform/number_text.h"
+#include "platform/pseudo_file.h"
 
 namespace platform::dos {
 
@@ -143,7 +146,8 @@ bool MatchField(std::string_view p, std::string_view n) {
 // Opens a host file for reading when it is an ordinary file. It is looked
 // at before it is opened: opening a FIFO would wait for a writer, and opening
 // a device may already do something. A folder is "access denied"; anything
-// else that is not an ordinary file is refused like a missing file.
+// else that is not an ordinary file on a file system that keeps its bytes
+// is refused like a missing file.
 int OpenOrdinaryFile(const std::string& host, int& fd) {
   fd = -1;
   if (host.empty()) return kPathNotFound;
@@ -157,6 +161,12 @@ int OpenOrdinaryFile(const std::string& host, int& fd) {
   if (fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(f);
     return S_ISDIR(st.st_mode) ? kAccessDenied : kFileNotFound;
+  }
+  // A file the kernel makes up as it is read holds no file of ours, and
+  // reading some of them never ends.
+  if (OnPseudoFileSystem(f)) {
+    close(f);
+    return kFileNotFound;
   }
   fcntl(f, F_SETFL, fcntl(f, F_GETFL) & ~O_NONBLOCK);
   fd = f;
@@ -269,8 +279,9 @@ std::string HostPath(const std::string& dosPath) {
 }
 
 bool Exists(const std::string& dosPath) {
+  const std::string host = HostPath(dosPath);
   struct stat st;
-  return stat(HostPath(dosPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !OnPseudoFileSystem(host);
 }
 
 bool DirectoryExists(const std::string& dosPath) {
@@ -412,6 +423,81 @@ constexpr size_t kLargeReadBlock = 1024 * 1024;
 
 }  // namespace
 
+namespace {
+
+int64_t Nanoseconds(const struct timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+// The file system dates a change by a clock that moves in ticks of a few
+// milliseconds: a change within the tick of the one before leaves the
+// file's times as they were. A file changed this tick is given it to pass.
+void WaitPastLastChange(int fd, struct stat& st) {
+  for (int waited = 0; waited < 50; ++waited) {
+    struct timespec now;
+    if (clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0) return;
+    if (std::max(Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)) < Nanoseconds(now)) return;
+    struct timespec ms = {0, 1000000};
+    nanosleep(&ms, nullptr);
+    if (fstat(fd, &st) != 0) return;
+  }
+}
+
+// The test hooks' counts, shared by all readers (parts read on threads).
+struct ReadFaults {
+  std::atomic<bool> armed{false};
+  std::mutex lock;
+  long long failAfter = -1, eventAfter = -1;
+  std::function<void()> event;
+};
+ReadFaults g_readFaults;
+
+// How much of `want` bytes a read may take before a planned fault, running
+// an event that is due; false when the read is to fail.
+bool ReadAllowed(size_t& want) {
+  if (!g_readFaults.armed.load(std::memory_order_relaxed)) return true;
+  std::function<void()> due;
+  {
+    std::lock_guard<std::mutex> hold(g_readFaults.lock);
+    if (g_readFaults.eventAfter == 0) {
+      due = std::move(g_readFaults.event);
+      g_readFaults.event = nullptr;
+      g_readFaults.eventAfter = -1;
+    } else if (g_readFaults.eventAfter > 0) {
+      want = static_cast<size_t>(std::min<long long>(static_cast<long long>(want), g_readFaults.eventAfter));
+    }
+    if (g_readFaults.failAfter == 0) return false;
+    if (g_readFaults.failAfter > 0)
+      want = static_cast<size_t>(std::min<long long>(static_cast<long long>(want), g_readFaults.failAfter));
+  }
+  if (due) due();
+  return true;
+}
+
+void CountRead(long long n) {
+  if (!g_readFaults.armed.load(std::memory_order_relaxed) || n <= 0) return;
+  std::lock_guard<std::mutex> hold(g_readFaults.lock);
+  if (g_readFaults.failAfter > 0) g_readFaults.failAfter -= std::min(n, g_readFaults.failAfter);
+  if (g_readFaults.eventAfter > 0) g_readFaults.eventAfter -= std::min(n, g_readFaults.eventAfter);
+}
+
+void ArmReadFaults() {
+  g_readFaults.armed = g_readFaults.failAfter >= 0 || g_readFaults.eventAfter >= 0;
+}
+
+}  // namespace
+
+void InjectReadFailureAfter(long long bytes) {
+  std::lock_guard<std::mutex> hold(g_readFaults.lock);
+  g_readFaults.failAfter = bytes < 0 ? -1 : bytes;
+  ArmReadFaults();
+}
+
+void InjectReadEventAfter(long long bytes, std::function<void()> event) {
+  std::lock_guard<std::mutex> hold(g_readFaults.lock);
+  g_readFaults.eventAfter = bytes < 0 || !event ? -1 : bytes;
+  g_readFaults.event = bytes < 0 ? nullptr : std::move(event);
+  ArmReadFaults();
+}
+
 TextReader::~TextReader() { Close(); }
 
 int TextReader::Open(const std::string& dosPath) {
@@ -436,27 +522,101 @@ void TextReader::Close() {
   if (fd_ >= 0 && ownsFd_) close(fd_);
   fd_ = -1;
   ownsFd_ = true;
-  readAt_ = -1;
-  base_ = 0;
+  part_ = false;
   memory_ = false;
+  watch_ = false;
   data_ = nullptr;
-  pos_ = end_ = 0;
+  start_ = 0;
+  blockHook_ = nullptr;
+  end_ = 0;
+  Restart();
+}
+
+void TextReader::Restart() {
+  base_ = 0;
+  pos_ = 0;
+  if (!memory_) {
+    end_ = 0;
+    next_ = start_;
+    if (!part_) {
+      limit_ = -1;
+      settled_ = false;
+    }
+  }
+  begun_ = false;
   eof_ = false;
   error_ = 0;
   lines_ = 0;
   spill_.clear();
 }
 
+// The file's size and stamp as the reading begins: the reading ends at that
+// size, and a change from then on shows.
+bool TextReader::Settle() {
+  if (settled_ || part_) return true;
+  struct stat st;
+  if (fstat(fd_, &st) != 0) {
+    error_ = kDiskReadError;
+    return false;
+  }
+  if (watch_) WaitPastLastChange(fd_, st);
+  stampSize_ = static_cast<int64_t>(st.st_size);
+  stampModifiedNs_ = Nanoseconds(st.st_mtim);
+  stampChangedNs_ = Nanoseconds(st.st_ctim);
+  limit_ = st.st_size > 0 ? static_cast<long long>(st.st_size) : 0;
+  settled_ = true;
+  return true;
+}
+
+bool TextReader::ChangedWhileRead() const {
+  if (fd_ < 0 || part_ || !settled_) return false;
+  struct stat st;
+  if (fstat(fd_, &st) != 0) return true;
+  return static_cast<int64_t>(st.st_size) != stampSize_ || Nanoseconds(st.st_mtim) != stampModifiedNs_ ||
+         Nanoseconds(st.st_ctim) != stampChangedNs_;
+}
+
+// While the rest of an over-long line is skipped, a hole of a sparse file
+// (zeros the file system does not even keep) is passed over whole: it holds
+// no line end.
+void TextReader::SkipHole() {
+  if (fd_ < 0 || limit_ < 0 || next_ >= limit_) return;
+  const off_t data = lseek(fd_, static_cast<off_t>(next_), SEEK_DATA);
+  if (data < 0) {
+    if (errno == ENXIO) next_ = limit_;  // nothing but a hole up to the end
+    return;
+  }
+  if (data > next_) next_ = std::min<long long>(data, limit_);
+}
+
 bool TextReader::Refill() {
   if (fd_ < 0 || error_ != 0) return false;
+  if (!Settle()) return false;
+  begun_ = true;
+  if (blockHook_) blockHook_();
+  if (next_ >= limit_) {
+    // At the size the reading began with. A file that still gives bytes
+    // there without having grown is not what its size says.
+    char probe;
+    if (!part_ && pread(fd_, &probe, 1, static_cast<off_t>(limit_)) > 0) {
+      struct stat st;
+      if (fstat(fd_, &st) == 0 && st.st_size <= limit_) error_ = kDiskReadError;
+    }
+    return false;
+  }
   for (;;) {
-    ssize_t n = readAt_ >= 0 ? pread(fd_, buf_.data(), buf_.size(), static_cast<off_t>(readAt_))
-                             : read(fd_, buf_.data(), buf_.size());
+    size_t want = static_cast<size_t>(std::min<long long>(static_cast<long long>(buf_.size()), limit_ - next_));
+    if (!ReadAllowed(want)) {
+      error_ = kDiskReadError;
+      return false;
+    }
+    ssize_t n = pread(fd_, buf_.data(), want, static_cast<off_t>(next_));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) error_ = kDiskReadError;
-    if (n <= 0) return false;
-    if (readAt_ >= 0) readAt_ += n;
-    base_ += end_;
+    if (n <= 0) return false;  // shorter than it was: the stamp tells
+    CountRead(n);
+    base_ = static_cast<size_t>(next_ - start_);
+    next_ += n;
     data_ = buf_.data();
     pos_ = 0;
     end_ = static_cast<size_t>(n);
@@ -476,7 +636,10 @@ bool TextReader::ReadLineAcrossBlocks(std::string_view& line) {
   size_t length = 0;
   spill_.clear();
   for (;;) {
-    if (pos_ == end_ && !Refill()) break;
+    if (pos_ == end_) {
+      if (spilled && spill_.size() >= maxLine_) SkipHole();
+      if (!Refill()) break;
+    }
     const char* p = data_ + pos_;
     size_t n = end_ - pos_;
     const char* t = FindLineEnd(p, n);
@@ -520,20 +683,22 @@ bool TextReader::ReadLine(std::string& line) {
   return read;
 }
 
-bool TextReader::UnreadFileSize(size_t& size) const {
-  if (fd_ < 0 || readAt_ >= 0 || eof_ || error_ != 0 || lines_ != 0 || end_ != 0 || base_ != 0) return false;
-  struct stat st;
-  if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return false;
-  size = static_cast<size_t>(st.st_size);
+bool TextReader::UnreadFileSize(size_t& size) {
+  if (fd_ < 0 || part_ || begun_ || eof_ || error_ != 0 || lines_ != 0) return false;
+  if (!Settle()) return false;
+  size = static_cast<size_t>(limit_);
   return true;
 }
 
 void TextReader::OpenPartOf(const TextReader& file, size_t offset, size_t blockBytes) {
   Close();
-  if (file.fd_ < 0) return;
+  if (file.fd_ < 0 || file.limit_ < 0) return;
   fd_ = file.fd_;
   ownsFd_ = false;
-  readAt_ = static_cast<long long>(offset);
+  part_ = true;
+  start_ = next_ = static_cast<long long>(offset);
+  limit_ = file.limit_;
+  settled_ = true;
   buf_.resize(std::max<size_t>(blockBytes, 1));
 }
 

@@ -38,7 +38,7 @@ int FromErrno(int err);
 // last component that does not exist yet is upper-cased.
 std::string HostPath(const std::string& dosPath);
 
-bool Exists(const std::string& dosPath);          // an ordinary file
+bool Exists(const std::string& dosPath);          // an ordinary file, as TextReader opens it
 bool DirectoryExists(const std::string& dosPath);
 int Remove(const std::string& dosPath);            // DOS error code, 0 on success
 int Rename(const std::string& from, const std::string& to);
@@ -81,8 +81,10 @@ bool MatchPattern(const std::string& pattern, const std::string& name);
 
 // A text file read line by line, in large blocks. Lines end in CR LF or LF;
 // a character 26 ends the file. Only an ordinary file is opened: a folder is
-// "access denied", and a FIFO, a socket or a device is refused like a
-// missing file, so no open or read ever waits for a writer that never comes.
+// "access denied", and a FIFO, a socket, a device or a file the kernel makes
+// up as it is read (/proc, /sys) is refused like a missing file, so no open
+// or read ever waits for a writer that never comes or reads without end. A
+// file is read up to the size it has when its reading begins, never further.
 class TextReader {
  public:
   static constexpr size_t kNoLimit = static_cast<size_t>(-1);
@@ -131,27 +133,60 @@ class TextReader {
   size_t MaxLine() const { return maxLine_; }
   // The size of the plain file this reads when nothing has been read from
   // it yet; false for anything else (bytes, a read begun, not a file).
-  bool UnreadFileSize(size_t& size) const;
-  // Reads the same file as `file` (which must stay open meanwhile) from
-  // `offset` on, in blocks of blockBytes, by the same rules, whatever
-  // `file` reads meanwhile: a part of a large file read on a processor of
-  // its own. The file's first line here is what is left of the line the
-  // offset falls in.
+  bool UnreadFileSize(size_t& size);
+  // Reads the same file as `file` (which must stay open meanwhile, its size
+  // taken) from `offset` on, in blocks of blockBytes, by the same rules and
+  // up to the same end, whatever `file` reads meanwhile: a part of a large
+  // file read on a processor of its own. The file's first line here is what
+  // is left of the line the offset falls in.
   void OpenPartOf(const TextReader& file, size_t offset, size_t blockBytes);
-  // 100 once a read failed (the lines before it were delivered), else 0.
+  // A part read no further than `end` of the file: a line it cuts ends there.
+  void EndAt(size_t end) {
+    if (part_ && static_cast<long long>(end) < limit_) limit_ = static_cast<long long>(end);
+  }
+  // 100 once a read failed (the lines before it were delivered), also for a
+  // file that gives more bytes than its size says; else 0.
   int Error() const { return error_; }
   // Lines delivered so far: the number of the line last read.
   long LineNumber() const { return lines_; }
+
+  // Asked before the reading begins: whatever changes the file from then on
+  // shows in ChangedWhileRead. A file changed a moment before is given that
+  // moment to pass (a few milliseconds at most), since a change within the
+  // same tick of the clock the file system dates changes by would leave its
+  // times as they were.
+  void WatchForChanges() { watch_ = true; }
+  // Whether the file's size, modification or change time is no longer what
+  // it was when the reading began: another program wrote to it meanwhile,
+  // and the lines read may mix two versions. False for bytes and before a
+  // read.
+  bool ChangedWhileRead() const;
+  // Starts reading again from the beginning, as just opened (still watched
+  // for changes when it was).
+  void Restart();
+  // Called before each block is read from the file (not for bytes), on the
+  // thread that reads: a long line or a long step still lets the caller
+  // answer now and then.
+  void OnEachBlock(std::function<void()> hook) { blockHook_ = std::move(hook); }
   void Close();
 
  private:
   bool Refill();
+  bool Settle();
+  void SkipHole();
   bool ReadLineAcrossBlocks(std::string_view& line);
   const char* data_ = nullptr;  // the block being read: buf_ or the caller's bytes
   size_t pos_ = 0, end_ = 0;
-  size_t base_ = 0;       // bytes of the blocks before this one
-  long long readAt_ = -1; // a part: where its next block is read, else -1
+  size_t base_ = 0;       // bytes before this block, from where the reading began
+  long long start_ = 0;   // where in the file the reading began
+  long long next_ = 0;    // where the next block is read
+  long long limit_ = -1;  // where the file ends for this reading; -1 until settled
+  bool part_ = false;     // a part read beside another reader
   bool ownsFd_ = true;
+  bool begun_ = false;    // a block has been asked for
+  bool watch_ = false;
+  bool settled_ = false;  // the size and the stamp are taken
+  int64_t stampSize_ = 0, stampModifiedNs_ = 0, stampChangedNs_ = 0;
   std::string buf_;
   std::string spill_;  // a line that runs across blocks, cut to maxLine_
   size_t maxLine_;
@@ -160,6 +195,7 @@ class TextReader {
   bool eof_ = false;
   int error_ = 0;
   long lines_ = 0;
+  std::function<void()> blockHook_;
 };
 
 // A text file written safely: bytes go to a temporary file in the target's
@@ -289,5 +325,11 @@ inline constexpr const char* kTempPrefix = ".VYTMP-";
 // Test hook: every write after this many more bytes (in all writers) fails as
 // a full disk would; a negative value switches it off.
 void InjectWriteFailureAfter(long long bytes);
+// Test hooks for the readers of files: after this many more bytes read (by
+// all of them) every read fails as a damaged disk's would; or, once, `event`
+// runs there before the next read, as another program writing to the file
+// meanwhile would. A negative count switches the hook off.
+void InjectReadFailureAfter(long long bytes);
+void InjectReadEventAfter(long long bytes, std::function<void()> event);
 
 }  // namespace platform::dos

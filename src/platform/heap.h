@@ -23,6 +23,10 @@ class Heap {
   // Takes bytes from the heap; false (and nothing taken) when they do not fit.
   bool Take(int64_t bytes);
   void Give(int64_t bytes);
+  // Bytes given back for a while whose records stayed where they were (a
+  // catalog kept while another is read in its place) are counted again,
+  // whether or not they fit: the caller frees as much at once.
+  void TakeBack(int64_t bytes) { used_ += bytes > 0 ? bytes : 0; }
 
   int64_t Capacity() const { return capacity_; }
   int64_t Used() const { return used_; }

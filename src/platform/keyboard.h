@@ -57,6 +57,11 @@ class Keyboard {
   // Blocks until a key is there; an extended key gives 0, then its scan code.
   virtual int ReadKey() = 0;
   virtual bool KeyPressed() = 0;
+  // During a long step that the program may end in the middle of: what was
+  // typed is taken for later, and a request to end (SIGTERM, SIGHUP, the
+  // terminal gone) ends the program now, in good order, as the key wait
+  // would. Nothing for a keyboard without a terminal.
+  virtual void Listen() {}
 };
 
 // Work done while the keyboard waits for a key: `beforeWait` each time a

@@ -45,6 +45,10 @@ void LiveUpdate() {
   if (Machine* m = Slot().get()) m->LiveUpdate();
 }
 
+void Listen() {
+  if (Machine* m = Slot().get()) m->keyboard().Listen();
+}
+
 void ShowNow() {
   if (Machine* m = Slot().get())
     if (Display* d = m->display()) d->Flush();

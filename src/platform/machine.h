@@ -99,6 +99,8 @@ void LiveUpdate();
 // run a while without showing anything.
 void ShowNow();
 inline bool KeyPressed() { return keyboard().KeyPressed(); }
+// See Keyboard::Listen; nothing without a machine.
+void Listen();
 
 // A headless machine with a scripted keyboard, a recording speaker and a
 // fixed clock; installed for the lifetime of this object.

@@ -523,6 +523,13 @@ class TerminalKeyboard : public Keyboard {
     }
   }
 
+  void Listen() override {
+    // The screen goes out when due, as from any long pass; the wait for
+    // input is none, but it answers a request to end.
+    if (g_display) g_display->LiveUpdate();
+    Pump(0);
+  }
+
   bool KeyPressed() override {
     if (decoder_.HasCode()) return true;
     // Loops that poll the keyboard while they work (a spinner) are seen now

@@ -5,6 +5,7 @@
 #include <sys/time.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "app/menu_dispatcher.h"
+#include "catalog/catalog_file.h"
 #include "catalog/records.h"
 #include "config/program_config.h"
 #include "platform/clock.h"
@@ -102,6 +104,8 @@ class CatalogFileTest : public vytest::TempDirTest {
 
   void TearDown() override {
     platform::dos::InjectWriteFailureAfter(-1);
+    platform::dos::InjectReadFailureAfter(-1);
+    platform::dos::InjectReadEventAfter(-1, nullptr);
     catalog::FreeCatalog(s_.firstArtist);
     TempDirTest::TearDown();
   }
@@ -418,6 +422,114 @@ TEST_F(CatalogFileTest, FifoIsRefusedLikeAMissingFile) {
   Save("PIPE", 1);
   EXPECT_EQ(Errors(),
             (std::vector<Box>{{"File or Drive is Write Protected.", "Database NOT Saved."}}));
+}
+
+// A file the disk fails to give, or that another program writes to all the
+// while it is read, is told in a box and nothing of it is taken: the catalog
+// in memory, its name, its date, its mark, its window and the heap stay as
+// they were, and a save afterwards writes that catalog under its own name,
+// never over the file. A file written to once meanwhile is read again and
+// taken whole, as its new version.
+TEST_F(CatalogFileTest, AFileThatCannotBeReadAsItIsOnDiskLeavesTheCatalogAsItWas) {
+  BuildRichCatalog();
+  Save("KEPT");
+  catalog::FreeCatalog(s_.firstArtist);
+  Load("KEPT");
+  ASSERT_TRUE(Errors().empty());
+  const std::string kept = Describe(s_.firstArtist);
+  const std::string keptBytes = ReadFile(dir_ / "KEPT.VYD");
+  // As the menu leaves it: the first page drawn, a cell of the third column current.
+  s_.artistColumn = 3;
+  ui::DrawActiveFieldLabel(s_.artistForm, s_.artistColumn);
+  artists::DrawArtistPage(s_.firstArtist, s_.artistPage, s_.artistForm);
+  artists::DrawCurrentCell(s_, true);
+  ui::ShowCatalogModified(true);
+  const platform::DateTime keptDate = s_.lastUpdate;
+
+  // Another catalog, of more than one block and within the heap, and a
+  // second version of it.
+  std::string other, newer;
+  for (int a = 0; a < 300; ++a) {
+    const std::string artist = (a ? "\r\n" : "") + std::string("Artist ") + std::to_string(a) + "\r\n2\r\n";
+    const std::string release = "Album\r\n1999\r\n1 1 1\r\nCo\r\nC-1\r\nP\r\n12\r\n";
+    std::string songs, tunes;
+    for (int t = 10; t < 22; ++t) {
+      songs += std::to_string(t) + "\r\nSong\r\n3 4 W\r\n";
+      tunes += std::to_string(t) + "\r\nTune\r\n3 4 W\r\n";
+    }
+    other += artist + release + songs;
+    newer += artist + release + tunes;
+  }
+  WriteFile(dir_ / "OTHER.VYD", other);
+  auto rewrite = [this](const std::string& bytes) {
+    FILE* f = fopen((dir_ / "OTHER.VYD").c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+  };
+  std::function<void()> always = [&] {
+    rewrite(other);
+    platform::dos::InjectReadEventAfter(static_cast<long long>(other.size() / 2), always);
+  };
+
+  const struct {
+    const char* what;
+    std::function<void()> fault;
+    Box box;
+  } cases[] = {
+      {"the disk fails at the first byte", [] { platform::dos::InjectReadFailureAfter(0); },
+       {"Disk Read Error!", "Returning to Current Database."}},
+      {"the disk fails half-way",
+       [&] { platform::dos::InjectReadFailureAfter(static_cast<long long>(other.size() / 2)); },
+       {"Disk Read Error!", "Returning to Current Database."}},
+      {"written to all the while",
+       [&] { platform::dos::InjectReadEventAfter(static_cast<long long>(other.size() / 2), always); },
+       {"File Changed While Reading!", "Returning to Current Database."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    keys_->errors.clear();
+    const std::string screenBefore = Dump();
+    const int64_t heapBefore = platform::heap().Used();
+    c.fault();
+    keys().Enter();
+    EXPECT_FALSE(app::OpenCatalogNamed(s_, "OTHER"));
+    platform::dos::InjectReadFailureAfter(-1);
+    platform::dos::InjectReadEventAfter(-1, nullptr);
+    EXPECT_EQ(keys().Pending(), 0u);
+    EXPECT_EQ(Errors(), (std::vector<Box>{c.box}));
+    EXPECT_EQ(Describe(s_.firstArtist), kept);
+    EXPECT_EQ(s_.catalogFileName, "KEPT");
+    EXPECT_EQ(s_.lastUpdate, keptDate);
+    EXPECT_EQ(s_.artistColumn, 3);
+    EXPECT_EQ(platform::heap().Used(), heapBefore);
+    EXPECT_TRUE(MarkerOn());
+    EXPECT_TRUE(fs::exists(dir_ / "KEPT.VYK"));
+    EXPECT_FALSE(fs::exists(dir_ / "OTHER.VYK"));
+    // Only the status row differs.
+    std::string screenAfter = Dump();
+    screenAfter.replace(24 * 81, 80, std::string(80, ' '));
+    std::string expected = screenBefore;
+    expected.replace(24 * 81, 80, std::string(80, ' '));
+    EXPECT_EQ(screenAfter, expected);
+    rewrite(other);
+  }
+  // Saved, the catalog goes under its own name; the file that could not be
+  // read is as it was.
+  keys().Enter();
+  app::SaveCatalog(s_);
+  EXPECT_EQ(ReadFile(dir_ / "KEPT.VYD"), keptBytes);
+  EXPECT_EQ(ReadFile(dir_ / "OTHER.VYD"), other);
+
+  // Written to once while it is read: read again, the new version whole.
+  keys_->errors.clear();
+  platform::dos::InjectReadEventAfter(static_cast<long long>(other.size() / 2), [&] { rewrite(newer); });
+  EXPECT_TRUE(app::OpenCatalogNamed(s_, "OTHER"));
+  platform::dos::InjectReadEventAfter(-1, nullptr);
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_EQ(s_.catalogFileName, "OTHER");
+  EXPECT_TRUE(catalog::CatalogBytes(s_.firstArtist) == newer);
+  EXPECT_TRUE(fs::exists(dir_ / "OTHER.VYK"));
 }
 
 TEST_F(CatalogFileTest, LoadReplacesTheCatalogAndLeavesNoLinkIntoTheOldOne) {

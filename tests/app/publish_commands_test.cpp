@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/csv_commands.h"
 #include "app/publish_commands.h"
 #include "catalog/catalog_file.h"
 #include "mixtape/mix_file.h"
@@ -146,6 +149,30 @@ TEST_F(PublishCommandsTest, CdInsertOfTheReleaseNamed) {
             std::string::npos)
       << Told();
   EXPECT_FALSE(Exists("OTHER.PDF"));
+}
+
+// A song count the catalog file cannot hold (more than 32767) is a field
+// that cannot be read: every reader refuses the file by its line and writes
+// nothing, whether or not the release asked for was met before it.
+TEST_F(PublishCommandsTest, ASongCountTheFileCannotHoldIsRefusedByEveryReader) {
+  std::filesystem::copy_file(vytest::DataPath("catalog/songcount.VYD"), dir_ / "SONGS.VYD");
+  const struct {
+    const char* what;
+    std::function<int()> run;
+    const char* notThere;
+  } cases[] = {
+      {"CSV", [&] { return app::ExportCsv("DEFAULT", "SONGS", heap_, err_, err_, "SONGS.CSV"); }, "SONGS.CSV"},
+      {"web page", [&] { return app::ExportHtml("DEFAULT", "SONGS", "", heap_, err_); }, "SONGS.HTML"},
+      {"CD insert", [&] { return app::PrintCdInsert("DEFAULT", "SONGS", "A", "R", "", heap_, err_); }, "SONGS.PDF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::fclose(err_);
+    err_ = std::tmpfile();
+    EXPECT_EQ(c.run(), 1);
+    EXPECT_NE(Told().find("SONGS.VYD line 9: Error in Input File Format."), std::string::npos) << Told();
+    EXPECT_FALSE(Exists(c.notThere));
+  }
 }
 
 TEST_F(PublishCommandsTest, JCardOfATapeFile) {

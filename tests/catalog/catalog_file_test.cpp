@@ -188,6 +188,8 @@ TEST_F(CatalogCoreTest, FormatErrorTellsTheLineAndKeepsWhatWasRead) {
       // "3:45" is not a number followed by a blank.
       {"colon.VYD", 12, "artist [A] style 1\n" + r1 + "    song [01] [Clock] 0:0 [ ]\n"},
       {"secondbad.VYD", 5, "artist [A] style 1\nartist [B] style 1\n"},
+      // More songs than a count in 16 bits: the release keeps none.
+      {"songcount.VYD", 9, "artist [A] style 1\n  release [R] 1999 type 1 media 2 quality 3 [Co] [C-1] [P]\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);
@@ -199,6 +201,90 @@ TEST_F(CatalogCoreTest, FormatErrorTellsTheLineAndKeepsWhatWasRead) {
     ASSERT_GE(progress_.events.size(), 2u);
     EXPECT_EQ(progress_.events[progress_.events.size() - 2], "format error " + std::to_string(c.line));
     EXPECT_EQ(progress_.events.back().rfind("done ", 0), 0u);
+  }
+}
+
+// A catalog file of about a hundred kilobytes, written beside the test: more
+// than one block of the reader, and records the default heap holds.
+class CatalogFileReadTest : public CatalogCoreTest {
+ protected:
+  void SetUp() override {
+    CatalogCoreTest::SetUp();
+    dir_ = fs::temp_directory_path() / ("vyread-" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+    path_ = (dir_ / "READ.VYD").string();
+    for (int a = 0; a < 200; ++a) {
+      if (a > 0) bytes_ += "\r\n";
+      bytes_ += "Artist " + std::to_string(a) + "\r\n3\r\n";
+      for (int r = 0; r < 3; ++r) {
+        bytes_ += "Release " + std::to_string(r) + "\r\n1990\r\n1 2 3\r\nCo\r\nC-1\r\nP\r\n6\r\n";
+        for (int t = 1; t <= 6; ++t) bytes_ += "0" + std::to_string(t) + "\r\nSong\r\n3 4 Writer\r\n";
+      }
+    }
+    Write(bytes_);
+  }
+  void TearDown() override {
+    dos::InjectReadFailureAfter(-1);
+    dos::InjectReadEventAfter(-1, nullptr);
+    CatalogCoreTest::TearDown();
+    fs::remove_all(dir_);
+  }
+  void Write(const std::string& bytes) const { std::ofstream(path_, std::ios::binary) << bytes; }
+  catalog::ReadResult ReadFile(dos::TextReader& in) {
+    catalog::FreeCatalog(first_);
+    progress_ = RecordingProgress();
+    return catalog::ReadCatalog(in, 11, first_, progress_);
+  }
+  fs::path dir_;
+  std::string path_, bytes_;
+};
+
+// A read the disk fails ends as a disk read error wherever it falls (the
+// first byte, inside a line, where a line begins, at a block's end, the last
+// byte), never as an error in the file's format: none is told.
+TEST_F(CatalogFileReadTest, ADiskReadErrorIsNoFormatError) {
+  const size_t lineStart = bytes_.find("Release 1");
+  for (size_t after : {size_t{0}, size_t{1}, lineStart + 3, lineStart, size_t{65536}, bytes_.size() - 1}) {
+    SCOPED_TRACE(after);
+    dos::TextReader in(dos::TextReader::kDosLine);
+    ASSERT_EQ(in.Open(path_), 0);
+    dos::InjectReadFailureAfter(static_cast<long long>(after));
+    catalog::ReadResult r = ReadFile(in);
+    dos::InjectReadFailureAfter(-1);
+    EXPECT_EQ(r.end, ReadEnd::kReadError);
+    EXPECT_GT(r.line, 0);
+    EXPECT_EQ(std::count_if(progress_.events.begin(), progress_.events.end(),
+                            [](const std::string& e) { return e.rfind("format error", 0) == 0; }),
+              0);
+  }
+}
+
+// Another program writing over the file while it is read: the read ends as
+// a changed file, whatever the mix of the two versions made of it (here an
+// artist cut in two, which reads as a format error). Read again, the file is
+// the new version whole.
+TEST_F(CatalogFileReadTest, AFileWrittenToWhileReadEndsAsChanged) {
+  std::string other = bytes_;
+  for (size_t at = other.find("Song"); at != std::string::npos; at = other.find("Song", at)) other.replace(at, 4, "Tune");
+  other.replace(other.size() / 2, 20, "\r\n\r\nBroken\r\nstyle\r\n");
+  for (bool written : {false, true}) {
+    SCOPED_TRACE(written);
+    Write(bytes_);
+    dos::TextReader in(dos::TextReader::kDosLine);
+    ASSERT_EQ(in.Open(path_), 0);
+    if (written) dos::InjectReadEventAfter(static_cast<long long>(other.size() / 2) - 1000, [&] { Write(other); });
+    catalog::ReadResult r = ReadFile(in);
+    EXPECT_EQ(r.end, written ? ReadEnd::kFileChanged : ReadEnd::kComplete);
+    const std::string read = catalog::CatalogBytes(first_);
+    EXPECT_EQ(read == bytes_, !written);
+    in.Restart();
+    r = ReadFile(in);
+    EXPECT_EQ(r.end, written ? ReadEnd::kFormatError : ReadEnd::kComplete);
+    if (written) {
+      EXPECT_NE(catalog::CatalogBytes(first_).find("Tune"), std::string::npos);
+    } else {
+      EXPECT_TRUE(catalog::CatalogBytes(first_) == bytes_);
+    }
   }
 }
 

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -220,6 +223,94 @@ TEST_F(InPartsTest, ALargeFileIsReadInPartsAndASmallOneAsBefore) {
     EXPECT_EQ(platform::heap().Used(), one.heapUsed);
     EXPECT_TRUE(catalog::CatalogBytes(first) == one.bytes);
     EXPECT_EQ(InParts(progress), c.atOnce);
+    catalog::FreeCatalog(first);
+  }
+  fs::remove_all(dir);
+}
+
+
+// The resident memory the process has at its peak, in KiB, from /proc.
+long PeakKib(const char* field = "VmHWM:") {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
+  return -1;
+}
+
+// Starts the peak anew from what is resident now; false where that cannot be done.
+bool ResetPeak() {
+  const int fd = open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool done = write(fd, "5", 1) == 1;
+  close(fd);
+  return done;
+}
+
+// On a heap too small for it, the parts of a large file stop as soon as
+// their records would not fit, and the file goes to the read of one artist
+// after another, which runs out of memory where it always does: the process
+// never holds far more than the heap allows (the records of this file would
+// take some 80 MB).
+TEST_F(InPartsTest, AHeapTooSmallForALargeFileNeverHoldsItsRecords) {
+  const fs::path dir = fs::temp_directory_path() / ("vyheap-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path file = dir / "HUGE.VYD";
+  {
+    std::string text = CatalogText(60000, kPlain);
+    ASSERT_GT(text.size(), 16u * 1024 * 1024);
+    std::ofstream(file, std::ios::binary) << text;
+  }
+  if (!ResetPeak()) GTEST_SKIP() << "the peak of resident memory cannot be started anew here";
+  const long before = PeakKib("VmRSS:");
+  {
+    platform::HeadlessMachine machine;  // the default heap
+    dos::TextReader in(dos::TextReader::kDosLine);
+    ASSERT_EQ(in.Open(file.string()), 0);
+    Progress progress(true);
+    ArtistRec* first = nullptr;
+    catalog::ReadResult r = catalog::ReadCatalog(in, 11, first, progress);
+    EXPECT_EQ(r.end, ReadEnd::kNoMemory);
+    EXPECT_FALSE(InParts(progress));
+    catalog::FreeCatalog(first);
+  }
+  const long grew = PeakKib() - before;
+  EXPECT_LT(grew, 24 * 1024) << "KiB more at the peak";
+  fs::remove_all(dir);
+}
+
+// A large file the disk fails in, or that another program writes over while
+// its parts are read, is told as such, as the read of one artist after
+// another tells it: never a catalog made of what the parts read.
+TEST_F(InPartsTest, ALargeFileThatFailsOrChangesWhileReadIsToldAsSuch) {
+  const fs::path dir = fs::temp_directory_path() / ("vyfault-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path file = dir / "BIG.VYD";
+  const std::string text = CatalogText(30000, kPlain);
+  ASSERT_GT(text.size(), 4u * 1024 * 1024);
+  std::string other = text;
+  for (size_t at = other.find("Writer"); at != std::string::npos; at = other.find("Writer", at)) other[at] = 'w';
+  const struct {
+    const char* name;
+    bool fails;
+    ReadEnd end;
+  } cases[] = {{"a disk read error", true, ReadEnd::kReadError}, {"written over meanwhile", false, ReadEnd::kFileChanged}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(file, std::ios::binary) << text;
+    platform::HeadlessMachine machine(512LL * 1024 * 1024);
+    dos::TextReader in(dos::TextReader::kDosLine);
+    ASSERT_EQ(in.Open(file.string()), 0);
+    if (c.fails)
+      dos::InjectReadFailureAfter(static_cast<long long>(text.size() / 3));
+    else
+      dos::InjectReadEventAfter(static_cast<long long>(text.size() / 3),
+                                [&] { std::ofstream(file, std::ios::binary) << other; });
+    Progress progress(true);
+    ArtistRec* first = nullptr;
+    catalog::ReadResult r = catalog::ReadCatalog(in, 11, first, progress);
+    dos::InjectReadFailureAfter(-1);
+    dos::InjectReadEventAfter(-1, nullptr);
+    EXPECT_EQ(r.end, c.end);
     catalog::FreeCatalog(first);
   }
   fs::remove_all(dir);

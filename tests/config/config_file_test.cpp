@@ -538,17 +538,11 @@ TEST_F(ConfigFileTest, ColourNumbersAreReadInRoleOrder) {
 
 TEST_F(ConfigFileTest, ReadErrorRevertsToTheDefaults) {
   // Reading this file fails at its first byte with an input/output error.
-  if (access("/proc/self/mem", R_OK) != 0) GTEST_SKIP() << "no /proc/self/mem";
-  fs::create_symlink("/proc/self/mem", dir_ / "BAD.VYC");
-  {
-    platform::dos::TextReader probe;
-    std::string line;
-    ASSERT_EQ(probe.Open("BAD.VYC"), 0);
-    probe.ReadLine(line);
-    if (probe.Error() == 0) GTEST_SKIP() << "reading the file did not fail here";
-  }
+  WriteFile(dir_ / "BAD.VYC", "# Vinylary! configuration\r\n");
   Scramble();
+  platform::dos::InjectReadFailureAfter(0);
   config::LoadConfig("bad");
+  platform::dos::InjectReadFailureAfter(-1);
   EXPECT_TRUE(Config() == defaults_);
   EXPECT_EQ(Row(1), "Reading Vinylary! Configuration File BAD.VYC...");
   EXPECT_EQ(Row(2), "Swapping Disabled.");

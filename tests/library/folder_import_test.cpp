@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -291,6 +292,32 @@ TEST(TrackTagsTest, DamagedAndUnreadableFilesSayWhy) {
   EXPECT_EQ(r.outcome, library::TagRead::kCannotOpen);
   EXPECT_EQ(library::TagReadText(r, "x.mp3"), "cannot read it: No such file or directory");
   EXPECT_EQ(library::ReadTrackFile("/tmp", tags).outcome, library::TagRead::kCannotOpen);
+}
+
+// A file TagLib would read without end (20 GiB of zeros under an MP3's
+// name, a sparse file that takes no disk) is read no further than the bound
+// and skipped as damaged; a file the kernel makes up is not read at all. In
+// a child the alarm ends, so a read without end fails the test.
+TEST(TrackTagsTest, AFileTooLargeToReadIsSkippedAfterTheBound) {
+  const fs::path dir = fs::temp_directory_path() / ("vytags-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path big = dir / "big.mp3";
+  { std::ofstream(big, std::ios::binary) << ""; }
+  ASSERT_EQ(truncate(big.c_str(), 20LL << 30), 0);
+  EXPECT_EXIT(
+      {
+        alarm(60);
+        library::TrackTags tags;
+        const library::TagReadResult r = library::ReadTrackFile(big.string(), tags);
+        const library::TagReadResult made = library::ReadTrackFile("/proc/self/pagemap", tags);
+        std::exit(r.outcome == library::TagRead::kTooMuch &&
+                          library::TagReadText(r, "big.mp3") == "damaged: not readable within 32 MiB" &&
+                          made.outcome == library::TagRead::kCannotOpen
+                      ? 0
+                      : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  fs::remove_all(dir);
 }
 
 TEST(TrackTagsTest, NamesAndNumbers) {

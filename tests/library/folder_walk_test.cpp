@@ -82,20 +82,25 @@ TEST_F(FolderWalkTest, LinksAreFollowedNeverRoundALoopNorTwice) {
   fs::create_symlink(base_ / "nothing.mp3", root_ / "g.mp3");      // a link to nothing
   fs::create_symlink("h.mp3", root_ / "h.mp3");                    // a link to itself
   ASSERT_EQ(mkfifo((root_ / "i.mp3").c_str(), 0600), 0);
+  // A file the kernel makes up as it is read, and that never ends.
+  const bool proc = fs::exists("/proc/self/pagemap");
+  if (proc) fs::create_symlink("/proc/self/pagemap", root_ / "j.mp3");
   Recorder r(root_.string());
   int error = 0;
   ASSERT_TRUE(library::WalkFolder(root_.string(), r, error));
   EXPECT_EQ(r.seen, (std::vector<std::string>{"/a/song.mp3", "/c/far.mp3", "/f.mp3"}));
   const std::string root = root_.string();
-  EXPECT_EQ(r.told, (std::vector<std::string>{
-                        "/a/up: a link back to " + root + ", a loop",
-                        "/b: a link to a folder of the folder, read where it is",
-                        "/d: a link to a folder read already through " + root + "/c",
-                        "/e.mp3: a link to a file of the folder, read where it is",
-                        "/g.mp3: skipped: cannot read it: No such file or directory",
-                        "/h.mp3: skipped: cannot read it: Too many levels of symbolic links",
-                        "/i.mp3: skipped: not an ordinary file",
-                    }));
+  std::vector<std::string> told = {
+      "/a/up: a link back to " + root + ", a loop",
+      "/b: a link to a folder of the folder, read where it is",
+      "/d: a link to a folder read already through " + root + "/c",
+      "/e.mp3: a link to a file of the folder, read where it is",
+      "/g.mp3: skipped: cannot read it: No such file or directory",
+      "/h.mp3: skipped: cannot read it: Too many levels of symbolic links",
+      "/i.mp3: skipped: not an ordinary file",
+  };
+  if (proc) told.push_back("/j.mp3: skipped: not an ordinary file");
+  EXPECT_EQ(r.told, told);
 }
 
 TEST_F(FolderWalkTest, AFolderThatCannotBeReadIsToldAndTheWalkGoesOn) {

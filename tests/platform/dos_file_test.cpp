@@ -329,12 +329,28 @@ TEST_F(DosFileTest, APartOfAFileReadsAsItsBytesDoWhereverItStarts) {
 }
 
 // A FIFO, a device or a socket is refused like a missing file, before
-// anything is opened: nothing waits for a writer or reads without end.
+// anything is opened: nothing waits for a writer or reads without end. So is
+// a file the kernel makes up as it is read, linked in: /proc/self/pagemap
+// never ends, /proc/self/mem fails to be read, a /sys file's size says
+// nothing.
 TEST_F(DosFileTest, OnlyOrdinaryFilesAreOpened) {
   ASSERT_EQ(mkfifo("PIPE.VYD", 0644), 0);
   fs::create_symlink("/dev/zero", "ZERO.VYD");
+  std::vector<const char*> names = {"pipe.vyd", "zero.vyd"};
+  const struct {
+    const char* name;
+    const char* target;
+  } madeUp[] = {{"PAGEMAP.VYD", "/proc/self/pagemap"},
+                {"MEM.VYD", "/proc/self/mem"},
+                {"STATUS.VYD", "/proc/self/status"},
+                {"UEVENT.VYD", "/sys/kernel/uevent_helper"}};
+  for (const auto& m : madeUp)
+    if (access(m.target, R_OK) == 0) {
+      fs::create_symlink(m.target, m.name);
+      names.push_back(m.name);
+    }
   const std::string dir = dir_.string();
-  for (const char* name : {"pipe.vyd", "zero.vyd"}) {
+  for (const char* name : names) {
     SCOPED_TRACE(name);
     // In a child that an alarm ends, so a reader that waits fails the test
     // instead of hanging it.
@@ -354,6 +370,114 @@ TEST_F(DosFileTest, OnlyOrdinaryFilesAreOpened) {
   }
   EXPECT_FALSE(fs::exists("COPY.VYB"));
   (void)dir;
+}
+
+// A file is read up to the size it had when its reading began, and the
+// holes of a sparse file (zeros no disk holds) are passed over while the
+// rest of an over-long line is skipped: 8 GiB of nothing between two lines
+// cost no reading. The hook makes a read of more than a few blocks fail.
+TEST_F(DosFileTest, AReadEndsAtTheFilesSizeAndPassesOverHoles) {
+  const long long gib8 = 8LL << 30;
+  {
+    WriteFile("SPARSE.TXT", "name\r\n");
+    ASSERT_EQ(truncate("SPARSE.TXT", gib8), 0);
+    FILE* f = fopen("SPARSE.TXT", "r+b");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(fseeko(f, gib8, SEEK_SET), 0);
+    fputs("\r\nlast\r\n", f);
+    fclose(f);
+  }
+  struct stat st;
+  ASSERT_EQ(stat("SPARSE.TXT", &st), 0);
+  if (st.st_blocks * 512 > (64LL << 20)) GTEST_SKIP() << "this file system keeps no holes";
+  for (size_t limit : {dos::TextReader::kDosLine, size_t{4096}}) {
+    SCOPED_TRACE(limit);
+    dos::InjectReadFailureAfter(16LL << 20);
+    dos::TextReader r(limit);
+    ASSERT_EQ(r.Open("sparse.txt"), 0);
+    Lines got;
+    std::string line;
+    while (r.ReadLine(line)) got.push_back(line);
+    dos::InjectReadFailureAfter(-1);
+    EXPECT_EQ(r.Error(), 0);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0], "name");
+    EXPECT_EQ(got[1], std::string(limit, '\0'));
+    EXPECT_EQ(got[2], "last");
+  }
+
+  // Bytes that come after the size the reading began with are not read.
+  WriteFile("GROWS.TXT", "one\r\ntwo\r\n");
+  dos::TextReader r;
+  ASSERT_EQ(r.Open("grows.txt"), 0);
+  std::string line;
+  ASSERT_TRUE(r.ReadLine(line));
+  {
+    FILE* f = fopen("GROWS.TXT", "ab");
+    fputs("three\r\n", f);
+    fclose(f);
+  }
+  Lines got{line};
+  while (r.ReadLine(line)) got.push_back(line);
+  EXPECT_EQ(got, (Lines{"one", "two"}));
+  EXPECT_TRUE(r.ChangedWhileRead());
+}
+
+// A read that fails gives the lines before it and then nothing: the reader
+// says so, and no line is made up from what the failed read left.
+TEST_F(DosFileTest, AFailedReadEndsTheLinesAndSaysSo) {
+  std::string bytes;
+  for (int i = 0; i < 20000; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+  WriteFile("FAILS.TXT", bytes);
+  for (long long after : {0LL, 70000LL}) {
+    SCOPED_TRACE(after);
+    dos::InjectReadFailureAfter(after);
+    dos::TextReader r(dos::TextReader::kDosLine);
+    ASSERT_EQ(r.Open("fails.txt"), 0);
+    long lines = 0;
+    std::string line;
+    while (r.ReadLine(line)) ++lines;
+    dos::InjectReadFailureAfter(-1);
+    EXPECT_EQ(r.Error(), dos::kDiskReadError);
+    EXPECT_LT(lines, 20000);
+    EXPECT_TRUE(r.AtEof());
+    // Read again, without the fault, the file is whole.
+    r.Restart();
+    lines = 0;
+    while (r.ReadLine(line)) ++lines;
+    EXPECT_EQ(r.Error(), 0);
+    EXPECT_EQ(lines, 20000);
+  }
+}
+
+// Another program writing to the file while it is read shows, also when it
+// writes the same number of bytes in the same moment the file was last
+// written in; a file nobody touches does not. Read again, it is one version.
+TEST_F(DosFileTest, AFileWrittenToWhileReadIsToldAndReadsWholeAgain) {
+  const std::string first(200000, 'a'), second(200000, 'b');
+  for (bool touched : {false, true}) {
+    SCOPED_TRACE(touched);
+    // Written the moment before it is opened.
+    WriteFile("CHANGES.TXT", first);
+    dos::TextReader r;
+    ASSERT_EQ(r.Open("changes.txt"), 0);
+    r.WatchForChanges();
+    if (touched)
+      dos::InjectReadEventAfter(70000, [] {
+        FILE* f = fopen("CHANGES.TXT", "r+b");
+        fputs(std::string(200000, 'b').c_str(), f);
+        fclose(f);
+      });
+    std::string line;
+    ASSERT_TRUE(r.ReadLine(line));
+    dos::InjectReadEventAfter(-1, nullptr);
+    EXPECT_EQ(r.ChangedWhileRead(), touched);
+    EXPECT_EQ(line == first, !touched);
+    r.Restart();
+    ASSERT_TRUE(r.ReadLine(line));
+    EXPECT_EQ(line, touched ? second : first);
+    EXPECT_FALSE(r.ChangedWhileRead());
+  }
 }
 
 TEST_F(DosFileTest, ReaderTakesLongLinesWhole) {
