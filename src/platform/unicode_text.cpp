@@ -86,15 +86,21 @@ void AppendChar(std::string& out, char32_t c) {
 
 // Whether every byte is below 0x80, eight at a time: most names are ASCII,
 // and ASCII needs none of the work below.
-bool IsAscii(std::string_view s) {
-  size_t i = 0;
+inline bool IsAscii(std::string_view s) {
   uint64_t any = 0;
-  for (; i + 8 <= s.size(); i += 8) {
+  if (s.size() >= 8) {
+    // The last word overlaps the one before it rather than going byte by byte.
+    for (size_t i = 0; i + 8 < s.size(); i += 8) {
+      uint64_t w;
+      std::memcpy(&w, s.data() + i, 8);
+      any |= w;
+    }
     uint64_t w;
-    std::memcpy(&w, s.data() + i, 8);
+    std::memcpy(&w, s.data() + s.size() - 8, 8);
     any |= w;
+  } else {
+    for (char c : s) any |= static_cast<unsigned char>(c);
   }
-  for (; i < s.size(); ++i) any |= static_cast<unsigned char>(s[i]);
   return (any & 0x8080808080808080ULL) == 0;
 }
 
@@ -221,6 +227,8 @@ icu::Collator* RootCollator() {
   static const PerThread<icu::Collator> shared{[]() -> const icu::Collator* {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Collator> made(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+    // Text with its marks in another order, or typed apart, sorts as the same text.
+    if (U_SUCCESS(status)) made->setAttribute(UCOL_NORMALIZATION_MODE, UCOL_ON, status);
     return U_SUCCESS(status) ? made.release() : nullptr;
   }()};
   return shared.Get();

@@ -409,6 +409,8 @@ TEST(UnicodeCollation, NamesSortByTheUnicodeOrder) {
   }
   // Text typed apart sorts as the same text; keys are made alike in every thread.
   EXPECT_EQ(platform::CollationKey("Cafe\u0301"), platform::CollationKey("Caf\u00E9"));
+  EXPECT_EQ(platform::CollationKey("a\u0301\u0323"), platform::CollationKey("a\u0323\u0301"));
+  EXPECT_NE(platform::CollationKey("Czes\u0142aw"), platform::CollationKey("Czeslaw"));
   std::vector<std::string> keys(4);
   std::vector<std::thread> threads;
   for (size_t t = 0; t < keys.size(); ++t)
