@@ -14,7 +14,7 @@ PACKAGES   := cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev libcsv
               dpkg-dev lintian \
               pkg-config libcairo2-dev libpango1.0-dev libpaper-dev fonts-dejavu-core \
               poppler-utils chromium python3 \
-              libtag1-dev sox lame vorbis-tools opus-tools
+              libtag1-dev libicu-dev sox lame vorbis-tools opus-tools
 
 .PHONY: all build run test test-sanitize bench deps fuzz-deps fuzz-build fuzz clean install deb screenshots
 
