@@ -127,8 +127,10 @@ void Screen::PutCell(int row, int col, const Cell& cell) {
     Put(row, col, ' ', cell.attr);
     return;
   }
-  SplitPair(row, left);
-  SplitPair(row, left + 1);
+  // Only pairs reaching outside the two cells are split: a pair already in
+  // their place is simply written over.
+  if (cells_[row - 1][left - 1].span == 2) SplitPair(row, left);
+  if (cells_[row - 1][left].span == 1) SplitPair(row, left + 1);
   Cell half = cell;
   half.span = 1;
   Store(row, left, half);

@@ -32,7 +32,8 @@ class Screen {
   // Direct cell access, 1-based absolute positions. Out-of-range positions are
   // ignored on write and read back as a blank, so no caller can scribble past
   // the screen.
-  // A code page 437 glyph: the cell holds nothing else. Written over half
+  //
+  // Put: a code page 437 glyph, the cell holds nothing else. Written over half
   // of a wide character, the other half becomes a blank.
   void Put(int row, int col, uint8_t ch, uint8_t attr);
   Cell Get(int row, int col) const;
