@@ -9,8 +9,8 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
-#include <strings.h>
 #include <signal.h>
+#include <strings.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <termios.h>
