@@ -58,6 +58,13 @@ Params ParseParams(const std::string& s) {
   return p;
 }
 
+// A refused code point that is a character someone typed: a Unicode scalar
+// value, no control; 0 otherwise.
+char32_t TypedCharacter(uint32_t cp) {
+  if (cp < 0xA0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return static_cast<char32_t>(cp);
+}
+
 // Scan code of an extended key named by the final byte of a CSI or SS3 with
 // no number in front (CSI A, SS3 P, ...); 0 when the byte names none.
 int LetterKeyScan(char final) {
@@ -106,9 +113,10 @@ void KeyDecoder::Timeout() {
 }
 
 int KeyDecoder::NextCode() {
-  int c = codes_.front();
+  const Queued q = codes_.front();
   codes_.pop_front();
-  return c;
+  lastTyped_ = q.typed;
+  return q.code;
 }
 
 // A key given as a character code with xterm/kitty modifiers (1 + bits:
@@ -146,8 +154,10 @@ void KeyDecoder::EmitModified(int code, int mod) {
     int c = UnicodeToCp437(static_cast<char32_t>(code));
     if (c > 0)
       Emit(c);
+    else if (code >= 57344 && code <= 63743)
+      EmitExt(key::kRefusedChar);  // kitty's numbers for keys (keypad, modifiers): no character
     else
-      EmitExt(key::kRefusedChar);
+      EmitExt(key::kRefusedChar, TypedCharacter(static_cast<uint32_t>(code)));
   }
 }
 
@@ -331,10 +341,12 @@ void KeyDecoder::TryDecode(bool final) {
           char32_t cp = b & (0xFF >> (len + 1));
           for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<uint8_t>(held_[k]) & 0x3F);
           int code = UnicodeToCp437(cp);
+          // An overlong form is no character, whatever it spells.
+          static constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
           if (code > 0)
             Emit(code);
           else
-            EmitExt(key::kRefusedChar);  // code page 437 lacks it
+            EmitExt(key::kRefusedChar, cp >= kLeast[len] ? TypedCharacter(cp) : 0);  // code page 437 lacks it
           held_.erase(0, len);
           continue;
         }

@@ -5,6 +5,9 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/key_decoder.h"
+#include "platform/utf8.h"
+
 namespace platform {
 
 namespace {
@@ -35,25 +38,43 @@ int key::AltScanCode(char c) {
 
 int ScriptedKeyboard::ReadKey() {
   if (codes_.empty()) throw KeysExhausted();
-  int c = codes_.front();
+  const Queued q = codes_.front();
   codes_.pop_front();
-  return c;
+  typed_ = q.typed;
+  return q.code;
 }
 
 ScriptedKeyboard& ScriptedKeyboard::Char(int code) {
-  codes_.push_back(code & 0xFF);
+  codes_.push_back({code & 0xFF, 0});
   return *this;
 }
 
 ScriptedKeyboard& ScriptedKeyboard::Ext(int scan) {
-  codes_.push_back(0);
-  codes_.push_back(scan & 0xFF);
+  codes_.push_back({0, 0});
+  codes_.push_back({scan & 0xFF, 0});
   return *this;
 }
 
 ScriptedKeyboard& ScriptedKeyboard::Text(const std::string& s) {
-  for (unsigned char c : s) codes_.push_back(c);
+  for (unsigned char c : s) codes_.push_back({c, 0});
   return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::Utf8(const std::string& bytes) {
+  KeyDecoder d;
+  for (unsigned char b : bytes) d.Feed(b);
+  d.Timeout();
+  while (d.HasCode()) {
+    const int code = d.NextCode();
+    codes_.push_back({code, d.LastTypedChar()});
+  }
+  return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::Unicode(char32_t cp) {
+  std::string bytes;
+  AppendUtf8(bytes, cp);
+  return Utf8(bytes);
 }
 
 }  // namespace platform

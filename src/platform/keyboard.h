@@ -62,6 +62,9 @@ class Keyboard {
   // terminal gone) ends the program now, in good order, as the key wait
   // would. Nothing for a keyboard without a terminal.
   virtual void Listen() {}
+  // The character behind the key::kRefusedChar just read: one code page 437
+  // lacks, typed whole. 0 after any other key, or when its bytes came broken.
+  virtual char32_t TypedChar() { return 0; }
 };
 
 // Work done while the keyboard waits for a key: `beforeWait` each time a
@@ -86,17 +89,28 @@ class ScriptedKeyboard : public Keyboard {
  public:
   int ReadKey() override;
   bool KeyPressed() override { return !codes_.empty(); }
+  char32_t TypedChar() override { return typed_; }
 
   ScriptedKeyboard& Char(int code);         // one character code
-  ScriptedKeyboard& Ext(int scan);          // 0, scan
+  ScriptedKeyboard& Ext(int scan);          // 0, scan (a kRefusedChar without its character)
   ScriptedKeyboard& Text(const std::string& s);  // each byte as a character
+  // The keys a terminal gives for these bytes, as the terminal's decoder
+  // makes them: a character code page 437 holds as its code, another as 0,
+  // kRefusedChar with the character on TypedChar.
+  ScriptedKeyboard& Utf8(const std::string& bytes);
+  ScriptedKeyboard& Unicode(char32_t cp);  // one character typed, as Utf8 gives it
   ScriptedKeyboard& Enter() { return Char(key::kEnter); }
   ScriptedKeyboard& Escape() { return Char(key::kEscape); }
   size_t Pending() const { return codes_.size(); }
   void Clear() { codes_.clear(); }
 
  private:
-  std::deque<int> codes_;
+  struct Queued {
+    int code;
+    char32_t typed;
+  };
+  std::deque<Queued> codes_;
+  char32_t typed_ = 0;
 };
 
 }  // namespace platform

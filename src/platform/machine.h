@@ -92,6 +92,8 @@ inline Clock& clock() { return machine().clock(); }
 
 // Reads one key code: 0 then the scan code for an extended key.
 inline int ReadKey() { return keyboard().ReadKey(); }
+// The character behind the key::kRefusedChar just read (see Keyboard).
+inline char32_t TypedChar() { return keyboard().TypedChar(); }
 // What the screen shows, out to the terminal now and then during a long pass
 // (nothing on a headless machine or without a machine).
 void LiveUpdate();

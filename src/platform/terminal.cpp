@@ -10,6 +10,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
+#include <strings.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <termios.h>
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <string>
 
@@ -105,6 +107,11 @@ struct CellLook {
   short pair = 0;
 };
 CellLook g_look[256];
+// The terminal shows only code page 437's glyphs: decided from the user's
+// own locale, before the program sets the one it draws with.
+bool g_limitedGlyphs = false;
+
+int TerminalColumns(char32_t cp) { return wcwidth(static_cast<wchar_t>(cp)); }
 
 class TerminalDisplay;
 TerminalDisplay* g_display = nullptr;
@@ -402,9 +409,21 @@ class TerminalDisplay : public Display {
     for (int r = 0; r < Screen::kRows; ++r)
       for (int c = 0; c < Screen::kCols; ++c) {
         Cell cell = s.Get(r + 1, c + 1);
+        if (cell.span == 1 && c + 1 < Screen::kCols && s.Get(r + 1, c + 2).span == 2) {
+          // A wide character is drawn from its left half, whichever half changed.
+          const Cell right = s.Get(r + 1, c + 2);
+          if (!valid_ || !(cell == shadow_[r][c]) || !(right == shadow_[r][c + 1])) {
+            DrawCell(r, c, cell);
+            shadow_[r][c] = cell;
+            shadow_[r][c + 1] = right;
+          }
+          ++c;
+          continue;
+        }
         if (valid_ && cell == shadow_[r][c]) continue;
-        DrawCell(r, c, cell);
         shadow_[r][c] = cell;
+        cell.span = 0;  // a half without its other one is shown on its own
+        DrawCell(r, c, cell);
       }
     wmove(stdscr, s.CursorRow() - 1, s.CursorCol() - 1);
     {
@@ -455,14 +474,18 @@ class TerminalDisplay : public Display {
   }
 
  private:
-  static void DrawCell(int r, int c, Cell cell) {
-    wchar_t wc[2] = {static_cast<wchar_t>(kCp437[cell.ch]), 0};
+  // One cell, or both of a wide character's from its left half.
+  static void DrawCell(int r, int c, const Cell& cell) {
+    const CellGlyph g = ChooseGlyph(cell, g_limitedGlyphs, TerminalColumns);
+    wchar_t wc[4] = {};
+    for (int i = 0; i < g.count; ++i) wc[i] = static_cast<wchar_t>(g.chars[i]);
     const CellLook& look = g_look[cell.attr];
     cchar_t cc;
     setcchar(&cc, wc, look.attrs, look.pair, nullptr);
     // The n-form neither moves the cursor nor wraps, so the bottom-right
     // cell is written like any other.
     mvwadd_wchnstr(stdscr, r, c, &cc, 1);
+    if (cell.span == 1 && !g.wide) mvwadd_wchnstr(stdscr, r, c + 1, &cc, 1);
   }
 
   Machine& machine_;
@@ -545,6 +568,8 @@ class TerminalKeyboard : public Keyboard {
     return decoder_.HasCode();
   }
 
+  char32_t TypedChar() override { return decoder_.LastTypedChar(); }
+
  private:
   static int MsSince(SteadyClock::time_point t) {
     return static_cast<int>(
@@ -589,6 +614,37 @@ class TerminalKeyboard : public Keyboard {
 }  // namespace
 
 char32_t Cp437ToUnicode(uint8_t code) { return kCp437[code]; }
+
+CellGlyph ChooseGlyph(const Cell& cell, bool limitedGlyphs, int (*terminalColumns)(char32_t)) {
+  CellGlyph g;
+  if (cell.uc == 0 && cell.marks[0] == 0) {
+    g.chars[0] = kCp437[cell.ch];
+    return g;
+  }
+  if (limitedGlyphs) {
+    g.chars[0] = 0x25A0;  // the square, which code page 437 holds
+    return g;
+  }
+  const char32_t base = cell.uc != 0 ? cell.uc : kCp437[cell.ch];
+  const bool wide = cell.span != 0;
+  bool same = terminalColumns(base) == (wide ? 2 : 1);
+  g.chars[0] = base;
+  for (char32_t m : cell.marks) {
+    if (m == 0) continue;
+    same = same && terminalColumns(m) == 0;
+    g.chars[g.count++] = m;
+  }
+  if (!same) return CellGlyph{{0xFFFD}, 1, false};
+  g.wide = wide;
+  return g;
+}
+
+bool LimitedGlyphs(const char* term, const char* codeset) {
+  if (term == nullptr) return false;
+  if (std::strncmp(term, "vt", 2) == 0) return true;
+  if (std::strncmp(term, "linux", 5) != 0) return false;
+  return codeset == nullptr || (strcasecmp(codeset, "UTF-8") != 0 && strcasecmp(codeset, "UTF8") != 0);
+}
 
 int UnicodeToCp437(char32_t cp) {
   if (cp >= 0x20 && cp < 0x7F) return static_cast<int>(cp);
@@ -643,6 +699,7 @@ bool InstallTerminalMachine(int64_t heapBytes) {
   // without a UTF-8 locale set still gets UTF-8, the only way to show the
   // PC's glyphs.
   std::setlocale(LC_CTYPE, "");
+  g_limitedGlyphs = LimitedGlyphs(std::getenv("TERM"), nl_langinfo(CODESET));
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0 && !std::setlocale(LC_CTYPE, "C.UTF-8"))
     std::setlocale(LC_CTYPE, "en_US.UTF-8");
 
@@ -715,10 +772,11 @@ void ShutdownTerminal(bool keepText) {
   const Screen& s = m.screen();
   std::string out;
   for (int r = 1; r <= s.CursorRow(); ++r) {
-    std::string row = s.TextAt(r, 1, Screen::kCols);
-    while (!row.empty() && (row.back() == ' ' || row.back() == '\0')) row.pop_back();
+    // Code 0 reads back as a blank, so trailing ones are cut with the rest.
+    std::string row = s.Utf8At(r, 1, Screen::kCols);
+    while (!row.empty() && row.back() == ' ') row.pop_back();
     if (r == s.CursorRow() && row.empty()) break;  // the cursor sits on a fresh line
-    out += Cp437ToUtf8(row);
+    out += row;
     out += '\n';
   }
   std::fwrite(out.data(), 1, out.size(), stdout);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/screen.h"
+
 namespace platform {
 
 // Puts a machine on the real terminal (alternate screen, raw mode, keys read
@@ -36,5 +38,23 @@ int UnicodeToCp437(char32_t cp);
 std::string EscapeControls(const std::string& text);
 // Code page 437 text as UTF-8.
 std::string Cp437ToUtf8(const std::string& text);
+
+// What the terminal draws for a cell: a character and its marks, as curses
+// takes them, once across both halves of a wide character (wide) or once in
+// each of its cells. A code page 437 glyph is drawn as it always was. On a
+// terminal limited to code page 437's glyphs any other character is the
+// square; where the terminal's own width of a character (terminalColumns,
+// wcwidth's answer) is not the screen's, it is the replacement character,
+// so that no column after it moves.
+struct CellGlyph {
+  char32_t chars[3] = {};
+  int count = 1;
+  bool wide = false;
+};
+CellGlyph ChooseGlyph(const Cell& cell, bool limitedGlyphs, int (*terminalColumns)(char32_t));
+// Whether a terminal shows only code page 437's glyphs, told by TERM and the
+// character set of the user's own locale: a VT terminal, or the Linux
+// console outside a UTF-8 locale (its font then holds the PC's glyphs).
+bool LimitedGlyphs(const char* term, const char* codeset);
 
 }  // namespace platform

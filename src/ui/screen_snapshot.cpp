@@ -11,10 +11,7 @@ void ScreenSnapshot::Restore() const {
   // or a back end would take the restored screen for one it already shows.
   auto& scr = platform::screen();
   for (int r = 1; r <= platform::Screen::kRows; ++r)
-    for (int c = 1; c <= platform::Screen::kCols; ++c) {
-      platform::Cell cell = saved_.Get(r, c);
-      scr.Put(r, c, cell.ch, cell.attr);
-    }
+    for (int c = 1; c <= platform::Screen::kCols; ++c) scr.PutCell(r, c, saved_.Get(r, c));
   scr.SetRegion(saved_.RegionTop(), saved_.RegionLeft(), saved_.RegionBottom(), saved_.RegionRight());
   scr.SetTextAttr(saved_.TextAttr());
   scr.SetCursorAbsolute(saved_.CursorRow(), saved_.CursorCol());

@@ -63,9 +63,8 @@ void DrawShadow(int top, int left, int height, int width, int shadow) {
   bool leftSide = shadow == kShadowLowerLeft || shadow == kShadowLowerLeftDim;
   bool dim = shadow == kShadowLowerLeftDim || shadow == kShadowLowerRightDim;
   auto shade = [&](int r, int c) {
-    Cell cell = scr.Get(r, c);
     if (dim)
-      scr.Put(r, c, cell.ch, 8);
+      scr.SetAttr(r, c, 8);
     else
       scr.Put(r, c, ' ', 0);
   };
@@ -196,8 +195,7 @@ void CloseWindow() {
     for (int c = 0; c < w.saveCols; ++c, ++i) {
       int row = w.saveTop + r, col = w.saveLeft + c;
       if (!Covers(w.top, w.left, w.height, w.width, w.shadow, row, col)) continue;
-      const Cell& cell = w.cells[i];
-      scr.Put(row, col, cell.ch, cell.attr);
+      scr.PutCell(row, col, w.cells[i]);
     }
   platform::heap().Give(w.heapBytes);
   scr.SetRegion(w.belowTop, w.belowLeft, w.belowBottom, w.belowRight);
@@ -243,7 +241,7 @@ void FillArea(int row, int col, int rows, int cols, uint8_t ch, uint8_t attr) {
 void SetAreaAttr(int row, int col, int rows, int cols, uint8_t attr) {
   auto& scr = platform::screen();
   for (int r = row; r < row + rows; ++r)
-    for (int c = col; c < col + cols; ++c) scr.Put(r, c, scr.Get(r, c).ch, attr);
+    for (int c = col; c < col + cols; ++c) scr.SetAttr(r, c, attr);
 }
 
 int WindowCount() { return static_cast<int>(Stack().size()); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -240,6 +241,93 @@ TEST(KeyDecoder, TimeoutEndsOverlongGarbage) {
   d.Feed('a');
   ASSERT_TRUE(d.HasCode());
   EXPECT_EQ(d.NextCode(), 'a');
+}
+
+}  // namespace
+
+namespace {
+
+// Each code as the decoder hands it out, with the character read beside it.
+struct Typed {
+  int code;
+  char32_t typed;
+  bool operator==(const Typed&) const = default;
+};
+
+void PrintTo(const Typed& t, std::ostream* os) { *os << "{" << t.code << ", U+" << std::hex << uint32_t(t.typed) << "}"; }
+
+std::vector<Typed> DecodeTyped(const std::string& bytes) {
+  KeyDecoder d;
+  for (unsigned char b : bytes) d.Feed(b);
+  d.Timeout();
+  std::vector<Typed> out;
+  while (d.HasCode()) {
+    const int code = d.NextCode();
+    out.push_back({code, d.LastTypedChar()});
+  }
+  return out;
+}
+
+// A character code page 437 lacks is still refused in the code stream; the
+// character itself is kept beside the refusal, and only a whole character is.
+TEST(KeyDecoder, KeepsTheCharacterBehindARefusal) {
+  const Typed kRefused{0, 0};
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<Typed> codes;
+  } cases[] = {
+      {"l with stroke", "\xc5\x82", {kRefused, {key::kRefusedChar, U'\u0142'}}},
+      {"a kanji, then a letter", "\xe5\x9d\x82" "a", {kRefused, {key::kRefusedChar, U'\u5742'}, {'a', 0}}},
+      {"an emoji", "\xf0\x9f\x98\x80", {kRefused, {key::kRefusedChar, U'\U0001F600'}}},
+      {"code page 437 holds it: its code, nothing beside", "\xc3\xa9", {{130, 0}}},
+      {"a cut-off character has none", "\xe2\x82" "c", {kRefused, {key::kRefusedChar, 0}, {'c', 0}}},
+      {"a stray continuation byte has none", "\xa9", {kRefused, {key::kRefusedChar, 0}}},
+      {"an overlong form has none", "\xe0\x80\x80", {kRefused, {key::kRefusedChar, 0}}},
+      {"a surrogate has none", "\xed\xa0\x80", {kRefused, {key::kRefusedChar, 0}}},
+      {"a C1 control has none", "\xc2\x85", {kRefused, {key::kRefusedChar, 0}}},
+      {"kitty: a character by its number", "\x1b[322u", {kRefused, {key::kRefusedChar, U'\u0142'}}},
+      {"kitty: with Alt still the character", "\x1b[22338;3u", {kRefused, {key::kRefusedChar, U'\u5742'}}},
+      {"kitty: code page 437 holds it", "\x1b[233u", {{130, 0}}},
+      {"kitty: a keypad key is no character", "\x1b[57399u", {kRefused, {key::kRefusedChar, 0}}},
+      {"kitty: past Unicode", "\x1b[1114112u", {kRefused, {key::kRefusedChar, 0}}},
+      {"an arrow key carries nothing", "\x1b[A", {kRefused, {key::kUp, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DecodeTyped(c.bytes), c.codes);
+    // The code stream is the one it always was.
+    std::vector<int> codes;
+    for (const Typed& t : c.codes) codes.push_back(t.code);
+    EXPECT_EQ(DecodeKeys(c.bytes), codes);
+  }
+}
+
+// The character belongs to the refusal just read: the next key reads none.
+TEST(KeyDecoder, TheTypedCharacterLastsOneKey) {
+  KeyDecoder d;
+  for (unsigned char b : std::string("\xc5\x82z")) d.Feed(b);
+  EXPECT_EQ(d.NextCode(), 0);
+  EXPECT_EQ(d.NextCode(), key::kRefusedChar);
+  EXPECT_EQ(d.LastTypedChar(), U'\u0142');
+  EXPECT_EQ(d.NextCode(), 'z');
+  EXPECT_EQ(d.LastTypedChar(), 0u);
+}
+
+// The scripted keyboard types as the terminal's decoder does, through the
+// installed machine's TypedChar.
+TEST(ScriptedKeyboard, TypesUnicodeAsTheTerminalDoes) {
+  platform::HeadlessMachine m;
+  m.keys().Unicode(U'\u0142').Unicode(U'\u00e9').Utf8("\xe5\x9d\x82" "a").Ext(key::kRefusedChar);
+  const std::vector<Typed> expected = {{0, 0},   {key::kRefusedChar, U'\u0142'}, {130, 0}, {0, 0},
+                                       {key::kRefusedChar, U'\u5742'}, {'a', 0}, {0, 0},
+                                       {key::kRefusedChar, 0}};
+  std::vector<Typed> got;
+  while (m.keys().Pending() > 0) {
+    const int code = platform::ReadKey();
+    got.push_back({code, platform::TypedChar()});
+  }
+  EXPECT_EQ(got, expected);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/machine.h"
 #include "support/screen_test.h"
@@ -54,6 +55,85 @@ TEST(Cp437, TextToUtf8) {
   EXPECT_EQ(platform::Cp437ToUtf8(std::string("\0\x01", 2)), " \xe2\x98\xba");
 }
 
+// Widths as a UTF-8 terminal gives them, and one whose table is older: it
+// takes an emoji for one column and knows no combining mark.
+int TerminalWidths(char32_t cp) {
+  if (cp == U'\u5742' || cp == U'\U0001F600') return 2;
+  if (cp == 0x301) return 0;
+  return 1;
+}
+int OlderWidths(char32_t cp) {
+  if (cp == U'\u5742') return 2;
+  if (cp == 0x301) return -1;
+  return 1;
+}
+
+// The glyph drawn for a cell: a code page 437 glyph as ever; another
+// character as itself, the square on a terminal that shows only code page
+// 437's glyphs, the replacement character where the terminal's width is not
+// the screen's, once per cell.
+TEST(TerminalGlyph, ChoosesWhatTheTerminalCanShowInTheScreensColumns) {
+  auto uni = [](char32_t uc, uint8_t span = 0) {
+    platform::Cell c{0xFE, 7};
+    c.uc = uc;
+    c.span = span;
+    return c;
+  };
+  platform::Cell marked{'e', 7};
+  marked.marks[0] = 0x301;
+  struct Case {
+    const char* name;
+    platform::Cell cell;
+    bool limited;
+    int (*widths)(char32_t);
+    std::vector<char32_t> chars;
+    bool wide;
+  } cases[] = {
+      {"a letter", platform::Cell{'A', 7}, false, TerminalWidths, {U'A'}, false},
+      {"a frame glyph, limited terminal too", platform::Cell{0xC9, 7}, true, TerminalWidths, {U'\u2554'}, false},
+      {"code 0 is a blank", platform::Cell{0, 7}, true, OlderWidths, {U' '}, false},
+      {"the square code page 437 holds", platform::Cell{0xFE, 7}, true, TerminalWidths, {U'\u25A0'}, false},
+      {"l with stroke", uni(U'\u0142'), false, TerminalWidths, {U'\u0142'}, false},
+      {"l with stroke, limited", uni(U'\u0142'), true, TerminalWidths, {U'\u25A0'}, false},
+      {"a kanji once across both cells", uni(U'\u5742', 1), false, TerminalWidths, {U'\u5742'}, true},
+      {"a kanji, limited: a square in each cell", uni(U'\u5742', 1), true, TerminalWidths, {U'\u25A0'}, false},
+      {"an emoji", uni(U'\U0001F600', 1), false, TerminalWidths, {U'\U0001F600'}, true},
+      {"an emoji one column wide there", uni(U'\U0001F600', 1), false, OlderWidths, {U'\uFFFD'}, false},
+      {"a narrow character the terminal takes for wide", uni(U'\u5742'), false, TerminalWidths, {U'\uFFFD'},
+       false},
+      {"a letter with its mark", marked, false, TerminalWidths, {U'e', 0x301}, false},
+      {"a mark the terminal does not know", marked, false, OlderWidths, {U'\uFFFD'}, false},
+      {"a letter with its mark, limited", marked, true, TerminalWidths, {U'\u25A0'}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const platform::CellGlyph g = platform::ChooseGlyph(c.cell, c.limited, c.widths);
+    EXPECT_EQ(std::vector<char32_t>(g.chars, g.chars + g.count), c.chars);
+    EXPECT_EQ(g.wide, c.wide);
+  }
+}
+
+TEST(TerminalGlyph, LimitedTerminalsAreToldByTermAndTheUsersCharacterSet) {
+  struct Case {
+    const char* term;
+    const char* codeset;
+    bool limited;
+  } cases[] = {
+      {"vt100", "UTF-8", true},
+      {"vt220", "ANSI_X3.4-1968", true},
+      {"linux", "ANSI_X3.4-1968", true},
+      {"linux", "ISO-8859-1", true},
+      {"linux-16color", "ANSI_X3.4-1968", true},
+      {"linux", "UTF-8", false},
+      {"linux", "utf8", false},
+      {"xterm-256color", "ANSI_X3.4-1968", false},  // it is sent UTF-8 all the same
+      {"screen", "UTF-8", false},
+      {nullptr, "UTF-8", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::LimitedGlyphs(c.term, c.codeset), c.limited) << (c.term ? c.term : "(none)") << " " << c.codeset;
+}
+
 class TerminalExitTest : public vytest::TempDirTest {
  protected:
   // Runs f with standard output going to a file and returns what it wrote.
@@ -84,6 +164,16 @@ TEST_F(TerminalExitTest, ShutdownKeepsTheTextUpToTheCursor) {
   screen().Put(20, 1, 'X', 0x07);  // below the cursor: not part of the exit screen
   std::string text = Stdout([] { platform::ShutdownTerminal(true); });
   EXPECT_EQ(text, "Vinylary! v1.00b\n\nCaf\xc3\xa9 \xe2\x95\x90\xe2\x95\x90\n");
+}
+
+// The exit screen shows the characters the cells hold, marks and wide ones too.
+TEST_F(TerminalExitTest, ShutdownKeepsUnicodeText) {
+  screen().SetTextAttr(0x07);
+  screen().ClrScr();
+  const std::string name = "Czes\xc5\x82" "aw \xe5\x9d\x82\xe6\x9c\xac e\xcc\x81";
+  screen().PutText(1, 1, name, 0x07, 80);
+  screen().GotoXY(1, 2);
+  EXPECT_EQ(Stdout([] { platform::ShutdownTerminal(true); }), name + "\n");
 }
 
 TEST_F(TerminalExitTest, ShutdownWithoutTextPrintsNothing) {

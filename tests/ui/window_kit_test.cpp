@@ -1,6 +1,7 @@
 #include "ui/window_kit.h"
 
 #include "support/screen_test.h"
+#include "ui/screen_snapshot.h"
 
 namespace {
 
@@ -150,3 +151,81 @@ TEST_F(WindowKitTest, AFullStackRefusesTheWindowAndSaysSo) {
   refused.Close();
   EXPECT_EQ(ui::WindowCount(), ui::kMaxWindows);
 }
+
+namespace {
+
+// Rows of characters code page 437 lacks, marks and wide ones, set off by one
+// column from row to row, so that wide characters stand across every edge of
+// a box and its shadow.
+void PaintUnicodeRows(platform::Screen& scr) {
+  const std::string line = "\xe5\x9d\x82\xe6\x9c\xac\xc5\x82" "e\xcc\x81\xf0\x9f\x98\x80" "x";
+  for (int r = 3; r <= 15; ++r)
+    for (int c = 1 + r % 2; c <= platform::Screen::kCols;)
+      c = scr.PutText(r, c, line, 0x10 + r, platform::Screen::kCols);
+}
+
+// A window over such text, with a dimmed shadow and without one, gives
+// back every cell whole; the dimmed shadow keeps the characters it darkens,
+// but for a half whose other half the box covers: that one is a blank.
+TEST_F(WindowKitTest, UnicodeCellsComeBackWholeAndTheShadowKeepsThem) {
+  for (int shadow : {ui::kShadowLowerRightDim, ui::kShadowLowerLeftDim, ui::kShadowLowerRight}) {
+    SCOPED_TRACE(shadow);
+    PaintPattern();
+    PaintUnicodeRows(screen());
+    const auto before = Cells();
+    ui::OpenWindow(5, 10, 8, 31, 0x1F, 0x1E, ui::kFrameDouble, shadow, 0);
+    ui::WriteInWindow(2, 2, "inside");
+    if (shadow != ui::kShadowLowerRight) {
+      const int side = shadow == ui::kShadowLowerRightDim ? 41 : 8;
+      for (int r = 6; r <= 13; ++r)
+        for (int c = side; c < side + 2; ++c) {
+          SCOPED_TRACE(r * 100 + c);
+          const platform::Cell was = before[(r - 1) * 80 + (c - 1)];
+          const platform::Cell now = screen().Get(r, c);
+          EXPECT_EQ(now.attr, 8);
+          const int other = was.span == 1 ? c + 1 : was.span == 2 ? c - 1 : 0;
+          if (r <= 12 && other >= 10 && other <= 40) {  // beside the box, not under it
+            EXPECT_EQ(now.ch, ' ');
+            EXPECT_EQ(now.uc, 0u);
+          } else {
+            platform::Cell dimmed = was;
+            dimmed.attr = 8;
+            EXPECT_TRUE(now == dimmed);
+          }
+        }
+    }
+    ui::CloseWindow();
+    EXPECT_TRUE(Cells() == before);
+  }
+}
+
+// New colours over an area keep every character, wide ones across its edges
+// whole.
+TEST_F(WindowKitTest, NewColoursKeepUnicodeCharacters) {
+  PaintUnicodeRows(screen());
+  const auto before = Cells();
+  std::vector<std::string> text;
+  for (int r = 1; r <= 25; ++r) text.push_back(screen().Utf8At(r, 1, 80));
+  ui::SetAreaAttr(3, 2, 13, 40, 0x70);
+  for (int r = 3; r <= 15; ++r) {
+    EXPECT_EQ(screen().Utf8At(r, 1, 80), text[r - 1]) << r;
+    for (int c = 2; c <= 41; ++c) {
+      platform::Cell recoloured = before[(r - 1) * 80 + (c - 1)];
+      recoloured.attr = 0x70;
+      EXPECT_TRUE(screen().Get(r, c) == recoloured) << r << "," << c;
+    }
+  }
+}
+
+// A snapshot of the screen puts its Unicode cells back as they were.
+TEST_F(WindowKitTest, ASnapshotKeepsUnicodeCells) {
+  PaintUnicodeRows(screen());
+  const auto before = Cells();
+  ui::ScreenSnapshot snap;
+  ui::FillArea(1, 1, 25, 80, 'z', 0x07);
+  screen().PutText(4, 5, "\xe5\x9d\x82\xc5\x82", 0x07, 80);
+  snap.Restore();
+  EXPECT_TRUE(Cells() == before);
+}
+
+}  // namespace

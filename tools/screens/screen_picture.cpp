@@ -135,14 +135,17 @@ cairo_surface_t* DrawScreen(const platform::Screen& screen) {
   for (int r = 1; r <= Screen::kRows; ++r)
     for (int c = 1; c <= Screen::kCols; ++c) {
       const platform::Cell cell = screen.Get(r, c);
+      // A wide character is drawn with its left half, both cells at once.
+      if (cell.span == 2 && c > 1) continue;
+      const double width = cell.span == 1 && c < Screen::kCols ? 2 * kCellWidth : kCellWidth;
       const double x = (c - 1) * kCellWidth, y = (r - 1) * kCellHeight;
       // Background in the high nibble (its top bit is blinking, drawn still).
       SetColor(cr, (cell.attr >> 4) & 7);
-      cairo_rectangle(cr, x, y, kCellWidth, kCellHeight);
+      cairo_rectangle(cr, x, y, width, kCellHeight);
       cairo_fill(cr);
       SetColor(cr, cell.attr & 15);
-      const char32_t cp = platform::Cp437ToUnicode(cell.ch);
-      if (cp == U' ' || cp == 0) continue;
+      const char32_t cp = cell.uc != 0 ? cell.uc : platform::Cp437ToUnicode(cell.ch);
+      if ((cp == U' ' || cp == 0) && cell.marks[0] == 0) continue;
       Arms arms{};
       if (BoxArms(cp, arms)) {
         DrawBox(cr, arms, x, y);
@@ -151,9 +154,11 @@ cairo_surface_t* DrawScreen(const platform::Screen& screen) {
       if (DrawShape(cr, cp, x, y)) continue;
       std::string utf8;
       platform::AppendUtf8(utf8, cp);
+      for (char32_t m : cell.marks)
+        if (m != 0) platform::AppendUtf8(utf8, m);
       cairo_text_extents_t te;
       cairo_text_extents(cr, utf8.c_str(), &te);
-      cairo_move_to(cr, x + (kCellWidth - te.x_advance) / 2, y + baseline);
+      cairo_move_to(cr, x + (width - te.x_advance) / 2, y + baseline);
       cairo_show_text(cr, utf8.c_str());
     }
   cairo_destroy(cr);
