@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/terminal.h"
+#include "platform/unicode_text.h"
 #include "platform/utf8.h"
 
 namespace platform {
@@ -13,36 +14,6 @@ namespace {
 
 constexpr uint8_t kSquare = 0xFE;  // code page 437's stand-in for what it lacks
 constexpr char32_t kReplacement = 0xFFFD;
-
-struct Range {
-  char32_t first, last;
-};
-
-// East Asian Wide and Fullwidth characters, and the emoji shown two wide.
-constexpr Range kWide[] = {
-    {0x1100, 0x115F},  {0x2E80, 0x303E},  {0x3041, 0x33FF},   {0x3400, 0x4DBF}, {0x4E00, 0x9FFF},
-    {0xA000, 0xA4CF},  {0xAC00, 0xD7A3},  {0xF900, 0xFAFF},   {0xFE30, 0xFE4F}, {0xFF00, 0xFF60},
-    {0xFFE0, 0xFFE6},  {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x3FFFD},
-};
-// Combining marks: they take no column of their own.
-constexpr Range kCombining[] = {
-    {0x0300, 0x036F}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x20D0, 0x20FF}, {0xFE20, 0xFE2F},
-};
-
-bool InRanges(char32_t cp, const Range* begin, const Range* end) {
-  for (const Range* r = begin; r != end; ++r)
-    if (cp >= r->first && cp <= r->last) return true;
-  return false;
-}
-
-// The columns a character takes: 0, 1 or 2. A compact table until the text
-// core's widths take its place; every width the screen uses comes from here.
-int CharColumns(char32_t cp) {
-  if (cp < 0x300) return 1;
-  if (InRanges(cp, std::begin(kCombining), std::end(kCombining))) return 0;
-  if (InRanges(cp, std::begin(kWide), std::end(kWide))) return 2;
-  return 1;
-}
 
 // The code page 437 code that shows cp as it is, -1 when there is none.
 // Control characters are their own codes (shown as the PC's symbols); the

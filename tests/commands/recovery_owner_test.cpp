@@ -92,7 +92,7 @@ class RecoveryOwnerTest : public vytest::TempDirTest {
 // first's, offers neither the live one nor renames it, and its save removes
 // only its own.
 TEST_F(RecoveryOwnerTest, TwoProgramsOnOneCatalogKeepACopyEach) {
-  for (const std::string name : {std::string("CAT"), std::string()}) {
+  for (const std::string& name : {std::string("CAT"), std::string()}) {
     SCOPED_TRACE("catalog '" + name + "'");
     s_.catalogFileName = name;
     recovery::CatalogOpened(name);
