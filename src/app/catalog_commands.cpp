@@ -354,6 +354,12 @@ void SaveCatalog(AppState& s) {
   std::string name = s.catalogFileName.str();
   ui::AskFileName(config::Config().databaseDir.str(), "Enter name of file to save and press enter.",
                   "Save Music Database File", ".VYD", "Saving File...", name);
+  // Blanks alone, or nothing, name no file: a hidden ".VYD" is never
+  // written, and the catalog stays as unsaved as it was.
+  if (name.find_first_not_of(' ') == std::string::npos) {
+    ui::ShowStatus("");
+    return;
+  }
   std::string path = CatalogPath(name, ".VYD");
   dos::RemoveStaleTempFiles(config::Config().databaseDir.str());
   if (!MayOverwrite(s, name, path) || !MayPartLinks(name, path)) return;

@@ -145,6 +145,12 @@ void SaveMixTape(AppState& s) {
   std::string name = s.mixFileName.str();
   ui::AskFileName(config::Config().mixTapeDir.str(), "Enter the file name to save to.",
                   "Save Music Tape Mix File", ".VYT", "Saving Mix Tape...", name);
+  // Blanks alone, or nothing, name no file: no hidden ".VYT" is written and
+  // the tape keeps its name.
+  if (name.find_first_not_of(' ') == std::string::npos) {
+    ui::ShowStatus("");
+    return;
+  }
   s.mixFileName = name;
 
   dos::TextWriter file;

@@ -275,6 +275,20 @@ TEST_F(CatalogFileTest, SuccessfulSaveSetsTodayClearsTheMarkerAndShowsProgress) 
   EXPECT_EQ(TextAt(25, 30, 16), std::string("Saving File... ") + ui::SpinnerChar(3));
 }
 
+// A name of blanks, or none, writes no hidden ".VYD": nothing is saved and
+// the catalog stays marked as unsaved.
+TEST_F(CatalogFileTest, ABlankNameSavesNothing) {
+  AddArtist("One", 1);
+  for (const std::string typed : {"", "   "}) {
+    SCOPED_TRACE("'" + typed + "'");
+    ui::ShowCatalogModified(true);
+    Save(typed);
+    EXPECT_TRUE(fs::is_empty(dir_)) << "a file was written";
+    EXPECT_TRUE(MarkerOn());
+    EXPECT_TRUE(Errors().empty());
+  }
+}
+
 TEST_F(CatalogFileTest, SaveFromTheReleaseWindowLeavesTheArtistHeaderAlone) {
   AddArtist("One", 1);
   s_.windowMode = kReleaseWindowMode;

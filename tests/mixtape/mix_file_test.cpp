@@ -325,4 +325,16 @@ TEST_F(MixFileTest, TextLinesSplitAsTheReaderSplitsThem) {
   }
 }
 
+// A name of blanks, or none, writes no hidden ".VYT": the tape keeps its name
+// and stays unsaved.
+TEST_F(MixFileTest, ABlankNameSavesNothing) {
+  for (const std::string typed : {"", "   "}) {
+    SCOPED_TRACE("'" + typed + "'");
+    ui::ShowMixModified(true);
+    Save(typed);
+    EXPECT_TRUE(std::filesystem::is_empty(dir_)) << "a file was written";
+    EXPECT_EQ(TextAt(23, 69, 12), "Mix Modified");
+  }
+}
+
 }  // namespace

@@ -1,0 +1,87 @@
+# The in-use mark names the file itself: a hard link from another folder is seen in use, and
+# a save asks before parting the names; the mark goes on every end the program controls.
+. "$(dirname "$0")/lib.sh"
+
+SOCK_A=$SOCK-a
+SOCK_B=$SOCK-b
+trap 'for s in "$SOCK" "$SOCK_A" "$SOCK_B"; do tmux -L "$s" kill-server 2>/dev/null; done; rm -rf "$WORK"' EXIT
+
+# Starts the program on socket $1 in folder $2 (the start-up box closed).
+run_on() {
+  SOCK=$1
+  server_gone
+  tmux -L "$SOCK" -f /dev/null new-session -d -x 80 -y 25 \
+    "cd '$2' && TERM=xterm-256color '$BIN'; exec sleep 600"
+  tmux -L "$SOCK" set-option -g escape-time 0 >/dev/null
+  wait_for "Vinylary! Version v1.00b"
+  keys Enter
+}
+stop_on() {
+  SOCK=$1
+  local pid
+  pid=$(program_pid)
+  tmux -L "$SOCK" kill-server 2>/dev/null
+  [ -n "$pid" ] && wait_gone "$pid"
+  server_gone
+}
+# A letter typed in front of the first artist's name in the artist window.
+rename_first() {
+  keys -l "$1"
+  keys Enter
+  wait_for "$1$(printf '%s' "$first" | cut -c 1-19)"
+}
+first_line() { head -n 1 "$1" | tr -d '\r'; }
+never_shown() {  # the text, checked for a second
+  for _ in $(seq 1 10); do
+    pane | grep -qF -- "$1" && fail "showed: $1"
+    sleep 0.1
+  done
+}
+
+cp "$SRC/data/DEMO.VYD" "$WORK/"
+first=$(first_line "$WORK/DEMO.VYD")
+
+# 1. One catalog, two folders, one hard link: the second program is told it is in use; its
+# save asks before giving its name a file of its own, and No saves nothing.
+mkdir "$WORK/a" "$WORK/b"
+cp "$SRC/data/DEMO.VYD" "$WORK/a/"
+ln "$WORK/a/DEMO.VYD" "$WORK/b/DEMO.VYD"
+run_on "$SOCK_A" "$WORK/a"
+open_from_menu DEMO
+wait_for "$first"
+run_on "$SOCK_B" "$WORK/b"
+open_from_menu DEMO
+wait_for "DEMO.VYD is open in another"
+pane | grep -qE '\(process [0-9]+\)' || fail "the box does not name the process"
+keys Enter
+wait_for "Open it anyway?"
+keys Left
+keys Enter
+wait_for "$first"
+rename_first L
+keys F10; keys Down; keys Down; keys Enter
+wait_for "Save Music Database File"
+type_name DEMO
+wait_for "DEMO.VYD has other names as well."
+keys Enter
+wait_for "Save it anyway?"
+keys Enter
+wait_for "Database NOT Saved."
+keys Enter
+[ "$(stat -c %i "$WORK/a/DEMO.VYD")" = "$(stat -c %i "$WORK/b/DEMO.VYD")" ] || fail "No parted the names"
+cmp -s "$SRC/data/DEMO.VYD" "$WORK/a/DEMO.VYD" || fail "No changed the catalog"
+stop_on "$SOCK_B"; stop_on "$SOCK_A"
+
+# 2. The in-use mark goes on SIGTERM, SIGHUP and SIGINT and when the terminal goes away.
+for how in TERM HUP INT terminal; do
+  run_on "$SOCK" "$WORK/a"
+  open_from_menu DEMO
+  wait_for "$first"
+  [ -f "$WORK/a/DEMO.VYK" ] || fail "no in-use mark"
+  pid=$(program_pid)
+  if [ $how = terminal ]; then tmux -L "$SOCK" kill-server; else kill -$how "$pid"; fi
+  wait_gone "$pid" "after $how"
+  [ -f "$WORK/a/DEMO.VYK" ] && fail "the mark was left after $how"
+  stop_on "$SOCK"
+done
+echo PASS
