@@ -6,38 +6,6 @@ SOCK_A=$SOCK-a
 SOCK_B=$SOCK-b
 trap 'for s in "$SOCK" "$SOCK_A" "$SOCK_B"; do tmux -L "$s" kill-server 2>/dev/null; done; rm -rf "$WORK"' EXIT
 
-# Starts the program on socket $1 in folder $2 (the start-up box closed).
-run_on() {
-  SOCK=$1
-  server_gone
-  tmux -L "$SOCK" -f /dev/null new-session -d -x 80 -y 25 \
-    "cd '$2' && TERM=xterm-256color '$BIN'; exec sleep 600"
-  tmux -L "$SOCK" set-option -g escape-time 0 >/dev/null
-  wait_for "Vinylary! Version v1.00b"
-  keys Enter
-}
-stop_on() {
-  SOCK=$1
-  local pid
-  pid=$(program_pid)
-  tmux -L "$SOCK" kill-server 2>/dev/null
-  [ -n "$pid" ] && wait_gone "$pid"
-  server_gone
-}
-# A letter typed in front of the first artist's name in the artist window.
-rename_first() {
-  keys -l "$1"
-  keys Enter
-  wait_for "$1$(printf '%s' "$first" | cut -c 1-19)"
-}
-first_line() { head -n 1 "$1" | tr -d '\r'; }
-never_shown() {  # the text, checked for a second
-  for _ in $(seq 1 10); do
-    pane | grep -qF -- "$1" && fail "showed: $1"
-    sleep 0.1
-  done
-}
-
 cp "$SRC/data/DEMO.VYD" "$WORK/"
 first=$(first_line "$WORK/DEMO.VYD")
 
@@ -58,7 +26,7 @@ wait_for "Open it anyway?"
 keys Left
 keys Enter
 wait_for "$first"
-rename_first L
+prefix_first L
 keys F10; keys Down; keys Down; keys Enter
 wait_for "Save Music Database File"
 type_name DEMO

@@ -192,3 +192,39 @@ wait_gone() {
   for _ in $(seq 1 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
   fail "the program is still running ${2:-}"
 }
+
+# Several programs at once, each in a tmux server of its own: starts the program on socket $1
+# in folder $2 and closes the start-up box; stop_on kills that server and waits for the
+# program to be gone.
+run_on() {
+  SOCK=$1
+  server_gone
+  tmux -L "$SOCK" -f /dev/null new-session -d -x 80 -y 25 \
+    "cd '$2' && TERM=xterm-256color '$BIN'; exec sleep 600"
+  tmux -L "$SOCK" set-option -g escape-time 0 >/dev/null
+  wait_for "Vinylary! Version v1.00b"
+  keys Enter
+}
+stop_on() {
+  SOCK=$1
+  local pid
+  pid=$(program_pid)
+  tmux -L "$SOCK" kill-server 2>/dev/null
+  [ -n "$pid" ] && wait_gone "$pid"
+  server_gone
+}
+
+# A letter typed in front of the first artist's name ($first) in the artist window.
+prefix_first() {
+  keys -l "$1"
+  keys Enter
+  wait_for "$1$(printf '%s' "$first" | cut -c 1-19)"
+}
+first_line() { head -n 1 "$1" | tr -d '\r'; }
+# Fails when the pane shows the text at any moment of a second.
+never_shown() {
+  for _ in $(seq 1 10); do
+    pane | grep -qF -- "$1" && fail "showed: $1"
+    sleep 0.1
+  done
+}

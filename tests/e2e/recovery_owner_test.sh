@@ -8,37 +8,6 @@ SOCK_A=$SOCK-a
 SOCK_B=$SOCK-b
 trap 'for s in "$SOCK" "$SOCK_A" "$SOCK_B"; do tmux -L "$s" kill-server 2>/dev/null; done; rm -rf "$WORK"' EXIT
 
-# Starts the program on socket $1 in folder $2 (the start-up box closed).
-run_on() {
-  SOCK=$1
-  server_gone
-  tmux -L "$SOCK" -f /dev/null new-session -d -x 80 -y 25 \
-    "cd '$2' && TERM=xterm-256color '$BIN'; exec sleep 600"
-  tmux -L "$SOCK" set-option -g escape-time 0 >/dev/null
-  wait_for "Vinylary! Version v1.00b"
-  keys Enter
-}
-stop_on() {
-  SOCK=$1
-  local pid
-  pid=$(program_pid)
-  tmux -L "$SOCK" kill-server 2>/dev/null
-  [ -n "$pid" ] && wait_gone "$pid"
-  server_gone
-}
-# A letter typed in front of the first artist's name in the artist window.
-rename_first() {
-  keys -l "$1"
-  keys Enter
-  wait_for "$1$(printf '%s' "$first" | cut -c 1-19)"
-}
-first_line() { head -n 1 "$1" | tr -d '\r'; }
-never_shown() {  # the text, checked for a second
-  for _ in $(seq 1 10); do
-    pane | grep -qF -- "$1" && fail "showed: $1"
-    sleep 0.1
-  done
-}
 
 cp "$SRC/data/DEMO.VYD" "$WORK/"
 first=$(first_line "$WORK/DEMO.VYD")
@@ -49,7 +18,7 @@ short=$(printf '%s' "$first" | cut -c 1-19)
 run_on "$SOCK_A" "$WORK"
 open_from_menu DEMO
 wait_for "$first"
-rename_first A
+prefix_first A
 sleep 3
 [ "$(first_line "$WORK/~DEMO.VYD")" = "A$first" ] || fail "A's copy: $(first_line "$WORK/~DEMO.VYD")"
 run_on "$SOCK_B" "$WORK"
@@ -61,7 +30,7 @@ keys Left
 keys Enter
 wait_for "$first"
 never_shown "Unsaved changes of"
-rename_first B
+prefix_first B
 sleep 3
 [ "$(first_line "$WORK/~DEMO~2.VYD")" = "B$first" ] || fail "B has no copy of its own: $(ls -a "$WORK")"
 [ "$(first_line "$WORK/~DEMO.VYD")" = "A$first" ] || fail "B wrote over A's copy"
@@ -92,7 +61,7 @@ touch -d '+60 sec' "$WORK/DEMO.VYD"
 run_on "$SOCK" "$WORK"
 open_from_menu DEMO
 wait_for "$first"
-rename_first F
+prefix_first F
 sleep 3
 [ -f "$WORK/~DEMO.VYD" ] || fail "no copy after the idle time"
 kill -KILL "$(program_pid)"
@@ -127,7 +96,7 @@ if [ "$(id -u)" = 0 ]; then
   open_from_menu DEMO
   wait_for "$first"
   never_shown "Unsaved changes of"
-  rename_first P
+  prefix_first P
   sleep 3
   [ "$(first_line "$shared/~DEMO~3.VYD")" = "P$first" ] || fail "the program's copy: $(ls -a "$shared")"
   [ "$(first_line "$shared/~DEMO.VYD")" = "Planted Artist" ] || fail "the planted copy was touched"
