@@ -1,7 +1,6 @@
 #include "app/catalog_commands.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -107,8 +106,7 @@ std::string FreeCatalogName(const std::string& name) {
   for (int n = 1; n <= 99; ++n) {
     const std::string suffix = "~" + std::to_string(n);
     const std::string candidate = upper.substr(0, 8 - suffix.size()) + suffix;
-    if (!dos::Exists(CatalogPath(candidate, ".VYD")) && access(dos::HostPath(CatalogPath(candidate, ".VYD")).c_str(), F_OK) != 0)
-      return candidate;
+    if (!dos::NameTaken(CatalogPath(candidate, ".VYD"))) return candidate;
   }
   return {};
 }

@@ -1,8 +1,6 @@
 #include "commands/recovery.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -103,8 +101,7 @@ bool BeganFrom(const std::string& note, dos::FileStamp& began) {
 
 bool WriteCopy(Copy& c, const std::string& firstName, const WriteFn& write) {
   const std::vector<std::string> names = CopyNames(firstName);
-  bool ownName = false;
-  for (const std::string& n : names) ownName = ownName || n == c.path;
+  const bool ownName = std::find(names.begin(), names.end(), c.path) != names.end();
   if (ownName && c.lock.Held() && c.lock.IsFileAt(c.path)) {
     if (write(c.path, c.lock, false) != dos::kOk) return false;
     c.lock.SetNote(NoteOf(c.began));
@@ -115,8 +112,7 @@ bool WriteCopy(Copy& c, const std::string& firstName, const WriteFn& write) {
   c.lock.Release();
   c.path.clear();
   for (const std::string& n : names) {
-    struct stat there;
-    if (lstat(dos::HostPath(n).c_str(), &there) == 0) continue;  // a file, a link, anything
+    if (dos::NameTaken(n)) continue;  // a file, a link, anything: never written over
     const int rc = write(n, c.lock, true);
     if (rc == dos::kOk) {
       c.path = n;

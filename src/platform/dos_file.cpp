@@ -284,6 +284,12 @@ bool Exists(const std::string& dosPath) {
   return stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !OnPseudoFileSystem(host);
 }
 
+bool NameTaken(const std::string& dosPath) {
+  struct stat st;
+  const std::string host = HostPath(dosPath);
+  return !host.empty() && lstat(host.c_str(), &st) == 0;
+}
+
 bool DirectoryExists(const std::string& dosPath) {
   std::string host = HostPath(dosPath);
   return !host.empty() && IsDirectory(host);

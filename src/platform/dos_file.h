@@ -39,6 +39,9 @@ int FromErrno(int err);
 std::string HostPath(const std::string& dosPath);
 
 bool Exists(const std::string& dosPath);          // an ordinary file, as TextReader opens it
+// Anything under that name: a file, a folder, a link (one that leads nowhere
+// too). A name the program makes for a file of its own must not be taken.
+bool NameTaken(const std::string& dosPath);
 bool DirectoryExists(const std::string& dosPath);
 int Remove(const std::string& dosPath);            // DOS error code, 0 on success
 int Rename(const std::string& from, const std::string& to);

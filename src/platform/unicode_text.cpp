@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "platform/utf8.h"
 
 namespace platform {
 
@@ -66,23 +67,6 @@ char32_t DecodeAt(std::string_view s, size_t i, size_t& length, bool& ok) {
   return kReplacement;
 }
 
-void AppendChar(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
 
 // Whether every byte is below 0x80, eight at a time: most names are ASCII,
 // and ASCII needs none of the work below.
@@ -114,7 +98,7 @@ bool Repair(std::string_view s, std::string& repaired) {
   while (i < s.size()) {
     const char32_t c = DecodeAt(s, i, length, ok);
     if (ok) repaired.append(s.data() + i, length);
-    else AppendChar(repaired, c);
+    else AppendUtf8(repaired, c);
     i += length;
   }
   return true;
@@ -126,21 +110,20 @@ icu::UnicodeString ToIcu(std::string_view utf8) {
   return icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
 }
 
+// One of ICU's shared normalizers, none when its data cannot be had.
+const icu::Normalizer2* FormOf(const icu::Normalizer2* (*instance)(UErrorCode&)) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* made = instance(status);
+  return U_SUCCESS(status) ? made : nullptr;
+}
+
 const icu::Normalizer2* NfcForm() {
-  static const icu::Normalizer2* const n = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* made = icu::Normalizer2::getNFCInstance(status);
-    return U_SUCCESS(status) ? made : nullptr;
-  }();
+  static const icu::Normalizer2* const n = FormOf(icu::Normalizer2::getNFCInstance);
   return n;
 }
 
 const icu::Normalizer2* NfdForm() {
-  static const icu::Normalizer2* const n = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* made = icu::Normalizer2::getNFDInstance(status);
-    return U_SUCCESS(status) ? made : nullptr;
-  }();
+  static const icu::Normalizer2* const n = FormOf(icu::Normalizer2::getNFDInstance);
   return n;
 }
 
@@ -308,8 +291,10 @@ constexpr std::array<unsigned char, 256> MakeLowerTable() {
 }
 constexpr std::array<unsigned char, 256> kLower = MakeLowerTable();
 
-// The key, lower case ASCII, in ASCII text of any case; a place is looked at
-// further only when its first and last characters agree with the key's.
+// The key, lower case ASCII, in ASCII text of any case: the loop of
+// platform::ContainsFoldedBy, kept apart because this one, compiled here,
+// measured faster in the folded search of ASCII titles (1.3 times the plain
+// search against 1.4 through the shared one).
 bool ContainsLowerAscii(std::string_view text, std::string_view key) {
   const size_t m = key.size();
   if (m > text.size()) return false;
@@ -410,7 +395,7 @@ std::string ToUtf8(TextView text) {
   if (text.charset == Charset::kUtf8) return std::string(text.bytes);
   std::string out;
   out.reserve(text.bytes.size());
-  for (unsigned char c : text.bytes) AppendChar(out, kCp437[c]);
+  for (unsigned char c : text.bytes) AppendUtf8(out, kCp437[c]);
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include "catalog/swap_file.h"
 #include "platform/machine.h"
 #include "platform/number_text.h"
+#include "platform/text.h"
 
 namespace search {
 
@@ -22,25 +23,8 @@ constexpr std::array<unsigned char, 256> MakeFoldTable() {
 }
 constexpr std::array<unsigned char, 256> kFold = MakeFoldTable();
 
-// The key is already folded. The text is compared where it is stored, each
-// byte folded through the table; a place is looked at further only when its
-// first and last characters agree with the key's.
-bool ContainsFolded(std::string_view text, std::string_view key) {
-  const size_t m = key.size();
-  if (m == 0) return true;
-  if (m > text.size()) return false;
-  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* k = reinterpret_cast<const unsigned char*>(key.data());
-  const unsigned char first = k[0], final = k[m - 1];
-  const size_t last = text.size() - m;
-  for (size_t i = 0; i <= last; ++i) {
-    if (kFold[t[i]] != first || kFold[t[i + m - 1]] != final) continue;
-    size_t j = 1;
-    while (j < m - 1 && kFold[t[i + j]] == k[j]) ++j;
-    if (j >= m - 1) return true;
-  }
-  return false;
-}
+// The key is already folded; the text is folded where it is stored.
+bool ContainsFolded(std::string_view text, std::string_view key) { return platform::ContainsFoldedBy<kFold>(text, key); }
 
 std::string Fold(std::string_view s) {
   std::string out(s);

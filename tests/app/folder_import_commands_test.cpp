@@ -75,6 +75,15 @@ class FolderImportTest : public vytest::TempDirTest {
     config::SetDefaultConfig();
     TempDirTest::TearDown();
   }
+  // A machine whose keyboard keeps the screen each key was asked on.
+  ScreenKeepingKeyboard& InstallScreenKeepingMachine() {
+    auto keeping = std::make_unique<ScreenKeepingKeyboard>();
+    ScreenKeepingKeyboard& watched = *keeping;
+    platform::InstallMachine(std::make_unique<platform::Machine>(std::move(keeping),
+                                                                 std::make_unique<platform::RecordingSpeaker>(),
+                                                                 std::make_unique<platform::FixedClock>()));
+    return watched;
+  }
   int Batch(const std::string& folder, const std::string& catalog, std::string& err) {
     std::FILE* e = std::tmpfile();
     int rc = app::ImportFolderToCatalog("DEFAULT", folder, catalog, 640 * 1024, e);
@@ -148,11 +157,7 @@ TEST_F(FolderImportTest, TheCommandLineTakesTheFolderAndTheCatalog) {
 // the folder's), the box with the counts; the new catalog is opened and its
 // notes are in NAME.LOG.
 TEST_F(FolderImportTest, TheMenuCommandAsksReadsAndOpensTheNewCatalog) {
-  auto keeping = std::make_unique<ScreenKeepingKeyboard>();
-  ScreenKeepingKeyboard& watched = *keeping;
-  platform::InstallMachine(std::make_unique<platform::Machine>(std::move(keeping),
-                                                               std::make_unique<platform::RecordingSpeaker>(),
-                                                               std::make_unique<platform::FixedClock>()));
+  ScreenKeepingKeyboard& watched = InstallScreenKeepingMachine();
   watched.Enter();
   ASSERT_FALSE(app::StartUp(s, "DEFAULT"));
   watched.Text(folder_->string()).Enter();
@@ -213,11 +218,7 @@ TEST_F(FolderImportTest, OneOfEachIsSaidInTheSingular) {
   ASSERT_EQ(Batch(one.string(), "ONE", err), 0) << err;
   EXPECT_EQ(err, "vinylary: ONE.VYD written: 1 artist, 1 release, 1 song from 1 file\n");
 
-  auto keeping = std::make_unique<ScreenKeepingKeyboard>();
-  ScreenKeepingKeyboard& watched = *keeping;
-  platform::InstallMachine(std::make_unique<platform::Machine>(std::move(keeping),
-                                                               std::make_unique<platform::RecordingSpeaker>(),
-                                                               std::make_unique<platform::FixedClock>()));
+  ScreenKeepingKeyboard& watched = InstallScreenKeepingMachine();
   watched.Enter();
   ASSERT_FALSE(app::StartUp(s, "DEFAULT"));
   watched.Ext(kEnd);  // the folder of an earlier import is proposed

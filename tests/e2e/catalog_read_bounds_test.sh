@@ -9,17 +9,6 @@ SHIM="$(dirname "$BIN")/vy_read_fault.so"
 [ -f "$SHIM" ] || { echo "SKIP: $SHIM not built"; exit 77; }
 export ASAN_OPTIONS=${ASAN_OPTIONS:-}:verify_asan_link_order=0
 
-# File menu, Open: the name proposed (the catalog open) replaced by NAME.
-open_instead() {
-  keys F10
-  keys Down
-  keys Enter
-  wait_for "Open Music Database File"
-  keys End BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace
-  keys -l "$1"
-  keys Enter
-}
-
 # Files the kernel makes up: refused like a missing file, and the program goes on (Alt-Q).
 # 8 GiB that are nearly all a hole: read at once, the file's first line being all of it.
 ln -s /proc/self/pagemap "$WORK/PAGEMAP.VYD"

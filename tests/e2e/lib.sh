@@ -88,6 +88,17 @@ open_prompt() {
   keys -l "$1"
 }
 
+# File menu, Open: the name proposed (the catalog open) replaced by NAME.
+open_instead() {
+  keys F10
+  keys Down
+  keys Enter
+  wait_for "Open Music Database File"
+  keys End BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace
+  keys -l "$1"
+  keys Enter
+}
+
 # The same, ended with Enter: the catalog opens.
 open_from_menu() {
   open_prompt "$1"

@@ -28,17 +28,6 @@ cp "$WORK/OTHER.VYD" "$WORK/other.orig"
 cp "$SRC/data/DEMO.VYD" "$WORK/demo.orig"
 half=100000
 
-# File menu, Open: the name proposed (the catalog open) replaced by NAME.
-open_instead() {
-  keys F10
-  keys Down
-  keys Enter
-  wait_for "Open Music Database File"
-  keys End BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace
-  keys -l "$1"
-  keys Enter
-}
-
 # DEMO opened, then OTHER: the box, and DEMO still there.
 demo_then_other() {
   open_demo
